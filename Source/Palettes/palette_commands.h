@@ -41,6 +41,8 @@ constexpr int16_t kImagesPaletteId = 44;
 constexpr int16_t kWeavesPaletteId = 45;
 void toggle_patterns_palette();
 void toggle_weaves_palette();
+// Shows the Weaves palette in front, whether it showed or not.
+void show_weaves_palette();
 void toggle_images_palette();
 // The Mixer palette: the colour mixer pad, its swatches and tools, shown and hidden the same way.
 constexpr int16_t kMixerPaletteId = 42;
