@@ -397,6 +397,8 @@ strings 3 "Support Names" {
   40: "Patterns.pat"
   41: "Nozzles"
   42: "Nozzles.noz"
+  43: "Weaves"
+  44: "Weaves.wev"
   64: "Plug-in Support"
   65: "Ver 7"
   68: "Gessary Sparlite.rsr"

@@ -45,7 +45,7 @@
 #include "FileFormats/gradient_editor.h"
 #include "ColorManagement/separation_tables.h"
 #include "Libraries/paper_commands.h"
-#include "Libraries/pattern_scripts.h"
+#include "Libraries/library_choice_scripts.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/image_browser.h"
 #include "Libraries/image_browser_entries.h"
@@ -300,7 +300,7 @@ void install_shell_hooks() {
                                 .draw_canvas = redraw_document_window});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
-    add_script_command_owner(pattern_script_handlers);
+    add_script_command_owner(library_choice_script_handlers);
     set_browser_size_reader([](int16_t volume, int32_t folder, ConstStringPtr name, OSType type,
                                int32_t* height, int32_t* width) {
         open_selection_record file{type, volume, folder, {}};
@@ -377,7 +377,8 @@ void install_shell_hooks() {
     set_pattern_clone_source_hooks({.use = make_pattern_clone_source,
                                     .is_source = is_clone_source_picture,
                                     .use_document = set_clone_source_picture});
-    set_nozzle_hose_hooks({.grid_of = nozzle_grid_of, .use = use_library_nozzle, .drop = drop_library_nozzle});
+    set_nozzle_hose_hooks(
+        {.grid_of = nozzle_grid_of, .use = use_library_nozzle, .drop = drop_library_nozzle});
     set_fractal_window_opener(open_document_window);
     set_fractal_base_colour_proc(new_picture_paper_color);
     set_rotation_services({.rotate_angle = &rotate_angle,
@@ -507,14 +508,13 @@ void install_shell_hooks() {
     set_gradient_byte_order([](bool to_file, std::vector<uint8_t>& record) {
         const int16_t index = resource_type_index(0x46535241u); // 'FSRA'
         if (index >= 0 && !record.empty())
-            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index, int32_t(record.size()),
-                                  record.data());
+            swap_resource_by_type(to_file ? kResourceToStored : kResourceToMemory, index,
+                                  int32_t(record.size()), record.data());
     });
-    set_gradient_colour_source(
-        {.primary = primary_color,
-         .secondary = secondary_color,
-         .edited_colour_at = gradient_color_at,
-         .prepare_edited = init_gradient_editor});
+    set_gradient_colour_source({.primary = primary_color,
+                                .secondary = secondary_color,
+                                .edited_colour_at = gradient_color_at,
+                                .prepare_edited = init_gradient_editor});
     set_formula_grain_row(get_grain_row);
     set_grain_layer_origin_proc([](int16_t* row, int16_t* column) {
         if (current_target && !current_target->is_canvas) {

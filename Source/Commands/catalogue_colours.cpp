@@ -18,6 +18,8 @@
 #include "FileFormats/frame_stack_commands.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/weave_library.h"
+#include "Palettes/palette_commands.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Scripts/script_list_commands.h"
@@ -101,8 +103,10 @@ void put_color_set_in_weave_command(menu_item_record*) {
     put_color_set_in_weave();
 }
 
+// The weave made editable is shown in front on the Weaves palette.
 void edit_weave_command(menu_item_record*) {
     edit_weave();
+    if (current_weave_editable()) show_weaves_palette();
 }
 
 void save_weave_command(menu_item_record*) {

@@ -297,6 +297,10 @@ void toggle_patterns_menu_command(menu_item_record*) {
 void toggle_images_menu_command(menu_item_record*) {
     toggle_images_palette();
 }
+// Window > Library Palettes > Weaves shows or hides the weave library's palette.
+void toggle_weaves_menu_command(menu_item_record*) {
+    toggle_weaves_palette();
+}
 
 // Window > Library Palettes > Selections shows or hides the palette of the stored selection paths.
 void toggle_selections_menu_command(menu_item_record*) {
@@ -1015,7 +1019,7 @@ constexpr catalogue_row kRows[] = {
      {kGuidColorPalettesColorExpression, 658, do_nothing_command,
       condition_rule_state}}, // Toggle Color Expression
     {349, {kGuidLibraryPalettesPapers, 662, toggle_papers_card_command, condition_rule_state}}, // Toggle Papers
-    {350, {kGuidLibraryPalettesWeaves, 665, do_nothing_command, condition_rule_state}}, // Toggle Weaves
+    {350, {kGuidLibraryPalettesWeaves, 665, toggle_weaves_menu_command, condition_rule_state}}, // Toggle Weaves
     {351,
      {kGuidLibraryPalettesImages, 666, toggle_images_menu_command, condition_rule_state}}, // Toggle Image Portfolio
     {352,

@@ -98,10 +98,10 @@ int16_t ContentsManager::Init(int16_t volume, int32_t folder, int16_t home, bool
     get_indexed_pstring(name, kSupportNames2, 2);
     FindSubFolder(name, &dialog_volume, &dialog_folder);
 
-    GessaryContents* const in_order[] = {&printResources, &prefsFile,       &pathLibrary,    &paperLibrary,
-                                         imagePortfolio,  patternPortfolio, nozzlePortfolio, scriptData,
-                                         &scriptLibrary,  &colorSetFile,    &brushFolder,    &supportFile,
-                                         &shortcutFile,   &plugInIniFile,   &trackerListFile};
+    GessaryContents* const in_order[] = {&printResources, &prefsFile,       &pathLibrary,     &paperLibrary,
+                                         imagePortfolio,  patternPortfolio, nozzlePortfolio,  scriptData,
+                                         &scriptLibrary,  &colorSetFile,    &brushFolder,     &supportFile,
+                                         &shortcutFile,   &plugInIniFile,   &trackerListFile, &weaveLibrary};
     for (GessaryContents* item : in_order) {
         if (item == &plugInIniFile) {
             item->SetDefaults(plug_in_volume, plug_in_folder, home, fileObject);

@@ -143,6 +143,8 @@ class ContentsManager {
     DataFile shortcutFile;
     DataFile plugInIniFile;
     DataFile trackerListFile;
+    // The weave library's file, found in the user folder; the weave library opens it itself.
+    DataFile weaveLibrary;
 
   private:
     ContentsManager();

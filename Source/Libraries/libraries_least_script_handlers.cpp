@@ -7,7 +7,6 @@ namespace {
 constexpr script_command kRows[] = {
     {102, script_key_opcode, 0x0, 0x0, {"portfolio_change", nullptr}, -1},
     {103, script_key_opcode, 0x2, 0x0, {"portfolio_place", nullptr}, -1},
-    {108, script_key_opcode, 0x0, 0x0, {"weaving", nullptr}, -1},
     {123, script_key_opcode, 0x0, 0x0, {"weaving_draft", nullptr}, -1},
     {128, script_key_opcode, 0xa, 0x0, {"capture_pattern", nullptr}, -1},
     {129, script_key_opcode, 0x2, 0x0, {"define_pattern", nullptr}, -1},

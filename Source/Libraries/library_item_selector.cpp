@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Controls/ui_elements.h"
+#include "Libraries/library_choice_scripts.h"
 #include "Platform/DAR32_14/dar_memory.h"
 
 namespace {
@@ -14,7 +15,8 @@ CLibraryItemSelector::CLibraryItemSelector(const material& m, int16_t rows)
 
 void CLibraryItemSelector::ItemChosen() {
     const unsigned char* name = current >= 0 && current < count ? GetItemName(current) : nullptr;
-    if (name && name[0] > 0 && material_.load) (void)material_.load(name);
+    if (name && name[0] > 0 && material_.load && material_.load(name))
+        record_library_choice(material_.kind, nullptr);
     if (material_.element != 0) redraw_element(material_.element, false);
 }
 

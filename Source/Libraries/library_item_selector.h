@@ -17,6 +17,7 @@ class CLibraryItemSelector : public CDropDownListControl {
         bool (*load)(ConstStringPtr name) = nullptr;
         ConstStringPtr (*current)() = nullptr; // the item loaded last, empty for none
         int16_t element = 0;                   // redrawn after a choice
+        int16_t kind = 0;                      // its library kind, whose choice token a choice records
     };
     CLibraryItemSelector(const material& m, int16_t rows);
     ~CLibraryItemSelector() override = default;

@@ -10,6 +10,7 @@
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_selector.h"
 #include "Libraries/pattern_library.h"
+#include "Libraries/weave_library.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -57,6 +58,19 @@ void draw_current_pattern(palette_obj* widget, RgnHandle) {
 
 bool click_current_pattern(palette_obj* widget, event_record* event) {
     return pop_up_selector(get_pattern_selector(), widget, event);
+}
+
+void draw_current_weave(palette_obj* widget, RgnHandle) {
+    // The weave as a fill lays it out from the canvas's corner; white before any weave.
+    paint_widget_rows(widget, [](int16_t y, int16_t width, uint32_t* row) {
+        if (!current_weave()) return false;
+        weave_fill_row(y, 0, width, row);
+        return true;
+    });
+}
+
+bool click_current_weave(palette_obj* widget, event_record* event) {
+    return pop_up_selector(get_weave_selector(), widget, event);
 }
 
 void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t) {
@@ -109,12 +123,12 @@ const element_binding<program_rect_draw_fn> kLibrariesProgramRectDraws[] = {
 const element_binding<quickdraw_rect_draw_fn> kLibrariesQuickdrawDraws[] = {{142, draw_current_material},
                                                                             {144, draw_current_paper},
                                                                             {145, draw_current_pattern},
-                                                                            {149, draw_current_material},
+                                                                            {149, draw_current_weave},
                                                                             {394, draw_current_image}};
 const element_binding<quickdraw_rect_click_fn> kLibrariesQuickdrawClicks[] = {{142, click_current_material},
                                                                               {144, click_current_paper},
                                                                               {145, click_current_pattern},
-                                                                              {149, click_current_material},
+                                                                              {149, click_current_weave},
                                                                               {394, click_current_image}};
 const element_binding<scroll_bar_click_fn> kLibrariesScrollClicks[] = {{392, click_image_list_scroll}};
 const element_binding<program_rect_click_fn> kLibrariesProgramRectClicks[] = {

@@ -13,6 +13,10 @@ void draw_current_paper(palette_obj* widget, RgnHandle update);
 // the library's patterns.
 void draw_current_pattern(palette_obj* widget, RgnHandle update);
 bool click_current_pattern(palette_obj* widget, event_record* event);
+// The current weave ("Current Weave"): laid out as a fill lays it, white before any weave; a click lists
+// the library's weaves.
+void draw_current_weave(palette_obj* widget, RgnHandle update);
+bool click_current_weave(palette_obj* widget, event_record* event);
 // The other material libraries are not built yet: their swatches show white and the clicks are not taken.
 // The paper, pattern or weave swatch.
 void draw_current_material_swatch(GrafPtr target, const Rect* area, int16_t phase);

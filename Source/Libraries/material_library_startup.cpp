@@ -13,7 +13,7 @@
 namespace {
 
 constexpr OSType kNozzleFileType = 0x4E4F5A4C; // 'NOZL'
-constexpr int16_t kSupportNames = 3;
+constexpr int16_t kLibraryFileNames = 3;
 constexpr int kNoPreference = -1;
 
 // What start-up needs of a kind beyond its row: the contents item that finds its file, the preference
@@ -35,6 +35,8 @@ const start_library kStartLibraries[] = {
      kNoPreference, true},
     {library_kind_nozzle, []() -> GessaryContents* { return ContentsManager::Instance()->nozzlePortfolio; },
      kNoPreference, true},
+    {library_kind_weave, []() -> GessaryContents* { return &ContentsManager::Instance()->weaveLibrary; },
+     kNoPreference, false},
 };
 
 const start_library* start_library_of(int16_t kind) {
@@ -58,7 +60,7 @@ bool open_at_start(const library_kind_record& kind, const start_library& row) {
     auto* open = services.open_at_start ? services.open_at_start : services.open;
     if (!item || !open) return false;
     Str255 fallback{}, name{};
-    get_indexed_pstring(fallback, kSupportNames, kind.default_file);
+    get_indexed_pstring(fallback, kLibraryFileNames, kind.default_file);
     if (row.preference != kNoPreference)
         set_pstring(name, general_prefs.library_name(row.preference),
                     size_t(prefs_offset::library_name_size));

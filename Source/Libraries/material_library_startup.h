@@ -1,6 +1,6 @@
 #pragma once
 // Start-up of the art material libraries: the default library of each kind that start-up opens (papers,
-// the image portfolio, patterns and nozzles), walked in the kinds' order.
+// the image portfolio, patterns, nozzles and weaves), walked in the kinds' order.
 #include <cstdint>
 
 #include "Libraries/paper_library.h"   // open_paper_library

@@ -12,6 +12,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Libraries/held_block_library.h"
 #include "Libraries/library_files.h"
+#include "Libraries/library_kinds.h"
 #include "Libraries/library_nozzle_picture.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/material_library_startup.h"
@@ -218,7 +219,7 @@ CLibraryItemSelector* get_nozzle_selector() {
         g_nozzle_selector,
         {[] { return library_item_names(nozzle_library_file()); },
          [](ConstStringPtr name) { return library_item_cell(nozzle_library_file(), name, kLibraryCellSide); },
-         load_nozzle, nozzle_name, kElementCurrentNozzle});
+         load_nozzle, nozzle_name, kElementCurrentNozzle, library_kind_nozzle});
 }
 
 void delete_nozzle_selector() {

@@ -15,7 +15,8 @@
 #include "Libraries/library_files.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/mip.h"
-#include "Libraries/pattern_scripts.h"
+#include "Libraries/library_choice_scripts.h"
+#include "Libraries/library_kinds.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -291,7 +292,7 @@ void CPatternSelector::ItemChosen() {
     if (name && name[0] > 0 && load_pattern(name, kUnitScale)) {
         set_element_value(kElementFillWith, kFillWithPattern, false);
         redraw_element(kElementFillPreview, false);
-        record_pattern_choice(nullptr);
+        record_library_choice(library_kind_pattern, nullptr);
     }
     redraw_element(kElementCurrentPattern, false);
 }

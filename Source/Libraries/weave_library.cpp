@@ -13,6 +13,8 @@
 #include "Controls/element_ids.h"
 #include "Controls/resource_files.h"
 #include "Controls/ui_elements.h"
+#include "Libraries/generated_weaves.h"
+#include "Libraries/library_kinds.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/weave_state.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -47,6 +49,42 @@ struct weave_choice {
 weave_choice g_weave;
 CLibraryItemSelector* g_weave_selector = nullptr;
 
+uint32_t weave_pixel_of(const weave_record& w, const weave_thread_layout& across,
+                        const weave_thread_layout& down, int32_t x, int32_t y);
+
+// Writes the weave and its icon (its corner as the selector's cell shows it) into the open library under
+// the name, replacing a weave of that name and keeping its id; false when the file cannot be written.
+bool write_weave(int16_t ref, ConstStringPtr name, const weave_record& weave) {
+    constexpr int16_t kIconSide = 30;
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    set_resource_load(false);
+    Handle old = get_current_file_named_resource(kWeaveType, name);
+    int16_t id = 0;
+    ResType type = 0;
+    Str255 old_name{};
+    if (!old || !get_resource_info(old, &id, &type, old_name)) id = get_unique_resource_id(kWeaveType);
+    if (old) release_resource(old);
+    set_resource_load(true);
+    set_current_resource_file(saved);
+    const std::vector<uint8_t> bytes = weave_record_bytes(weave);
+    const weave_thread_layout across = weave_layout_of(weave.h_scale, weave.h_thickness),
+                              down = weave_layout_of(weave.v_scale, weave.v_thickness);
+    const Rect bounds{0, 0, kIconSide, kIconSide};
+    std::vector<uint8_t> icon(size_t(pixel_block_bytes(bounds)), 0);
+    std::memcpy(icon.data(), &bounds, sizeof bounds);
+    for (int16_t y = 0; y < kIconSide; ++y)
+        for (int16_t x = 0; x < kIconSide; ++x) {
+            const uint32_t p = weave_pixel_of(weave, across, down, x, y);
+            std::memcpy(icon.data() + sizeof bounds + (size_t(y) * kIconSide + x) * 4, &p, 4);
+        }
+    if (!write_resource_data(ref, int32_t(bytes.size()), bytes.data(), kWeaveType, id, name, true) ||
+        !write_resource_data(ref, int32_t(icon.size()), icon.data(), kWeaveIconType, id, name, true))
+        return false;
+    update_resource_file(ref);
+    return true;
+}
+
 // The weave's settings and sizes on its elements, its preview redrawn.
 void show_current_weave() {
     const weave_record& w = g_weave.weave;
@@ -59,6 +97,7 @@ void show_current_weave() {
     set_element_value(kElementWeaveRows, int32_t(w.weft.size()), false);
     set_element_value(kElementWeaveColumns, int32_t(w.warp.size()), false);
     redraw_element(kElementWeavePreview, false);
+    redraw_element(kElementCurrentWeave, false);
 }
 
 // The weave's scales become the material scales the sliders set.
@@ -265,6 +304,12 @@ void release_weave_library() {
     g_library = weave_library_state{};
 }
 
+bool weave_library_holds(ConstStringPtr name) {
+    Handle h = weave_resource(name);
+    free_handle(h);
+    return h != nullptr;
+}
+
 const weave_record* current_weave() {
     return g_weave.present ? &g_weave.weave : nullptr;
 }
@@ -282,49 +327,51 @@ bool current_weave_editable() {
 }
 
 bool store_current_weave(ConstStringPtr name) {
-    constexpr int16_t kIconSide = 30;
     constexpr int16_t kLongestName = 31;
     if (!g_weave.present || g_library.ref < 0 || !name || name[0] == 0 || name[0] > kLongestName)
         return false;
-    const int16_t saved = get_current_resource_file();
-    set_current_resource_file(g_library.ref);
-    set_resource_load(false);
-    Handle old = get_current_file_named_resource(kWeaveType, name);
-    int16_t id = 0;
-    ResType type = 0;
-    Str255 old_name{};
-    if (!old || !get_resource_info(old, &id, &type, old_name)) id = get_unique_resource_id(kWeaveType);
-    if (old) release_resource(old);
-    set_resource_load(true);
-    set_current_resource_file(saved);
-    const std::vector<uint8_t> bytes = weave_record_bytes(g_weave.weave);
-    // The icon: the weave's corner as the selector's cell shows it.
-    const Rect bounds{0, 0, kIconSide, kIconSide};
-    std::vector<uint8_t> icon(size_t(pixel_block_bytes(bounds)), 0);
-    std::memcpy(icon.data(), &bounds, sizeof bounds);
-    for (int16_t y = 0; y < kIconSide; ++y)
-        for (int16_t x = 0; x < kIconSide; ++x) {
-            const uint32_t p = weave_pixel(x, y);
-            std::memcpy(icon.data() + sizeof bounds + (size_t(y) * kIconSide + x) * 4, &p, 4);
-        }
-    if (!write_resource_data(g_library.ref, int32_t(bytes.size()), bytes.data(), kWeaveType, id, name,
-                             true) ||
-        !write_resource_data(g_library.ref, int32_t(icon.size()), icon.data(), kWeaveIconType, id, name,
-                             true))
-        return false;
-    update_resource_file(g_library.ref);
+    if (!write_weave(g_library.ref, name, g_weave.weave)) return false;
     std::memcpy(g_weave.name, name, size_t(name[0]) + 1);
     return true;
 }
 
+bool open_weave_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder) {
+    FSSpec spec{};
+    // A first run has no weave library: it is made, to be filled below.
+    if (name && name[0] > 0 && is_single_component_name(name) &&
+        FSMakeFSSpec(volume, folder, name, &spec) != noErr &&
+        create_resource_file(name, volume, folder, kWeaveLibraryFileType, kLibraryFileCreator) != noErr) {
+        report_error(kWeaveLibraryNotOpened);
+        return false;
+    }
+    if (!open_weave_library(name, volume, folder)) return false;
+    // An empty library starts with the generated weaves, the first of them current.
+    if (weave_names().empty()) {
+        for (int32_t i = 0; i < generated_weave_count(); ++i) {
+            const generated_weave* g = generated_weave_at(i);
+            Str255 weave_name{};
+            set_pstring(weave_name, g->name);
+            if (!write_weave(g_library.ref, weave_name, g->make())) break;
+        }
+        const std::vector<std::vector<uint8_t>> names = weave_names();
+        if (!names.empty()) (void)load_weave(names.front().data());
+        reload_weave_selector();
+    }
+    return true;
+}
+
 uint32_t weave_pixel(int32_t x, int32_t y) {
-    constexpr uint32_t kCloth = 0x00FFFFFFu;
-    if (!g_weave.present) return kCloth;
+    if (!g_weave.present) return 0x00FFFFFFu;
     const weave_record& w = g_weave.weave;
-    const weave_thread_layout& across =
-        g_weave.h.period > 0 ? g_weave.h : weave_layout_of(w.h_scale, w.h_thickness);
-    const weave_thread_layout& down =
-        g_weave.v.period > 0 ? g_weave.v : weave_layout_of(w.v_scale, w.v_thickness);
+    return weave_pixel_of(w, g_weave.h.period > 0 ? g_weave.h : weave_layout_of(w.h_scale, w.h_thickness),
+                          g_weave.v.period > 0 ? g_weave.v : weave_layout_of(w.v_scale, w.v_thickness), x, y);
+}
+
+namespace {
+
+uint32_t weave_pixel_of(const weave_record& w, const weave_thread_layout& across,
+                        const weave_thread_layout& down, int32_t x, int32_t y) {
+    constexpr uint32_t kCloth = 0x00FFFFFFu;
     // Places left of or above the origin repeat the weave as those right of and below it do.
     auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     auto wrap = [&](int64_t a, int64_t b) { return a - floor_div(a, b) * b; };
@@ -346,6 +393,8 @@ uint32_t weave_pixel(int32_t x, int32_t y) {
         out |= ((colour >> shift & 0xFFu) * uint32_t(keep) / 256) << shift;
     return out;
 }
+
+} // namespace
 
 void weave_fill_row(int32_t v, int32_t h, int32_t count, uint32_t* pixels) {
     for (int32_t i = 0; i < count; ++i)
@@ -380,6 +429,7 @@ void rebuild_weave_layout(bool horizontal, bool keep_whole_scale) {
         set_element_value(kElementWeaveColumns, int32_t(g_weave.weave.warp.size()), false);
     }
     redraw_element(kElementWeavePreview, false);
+    redraw_element(kElementCurrentWeave, false);
     redraw_element(kElementFillPreview, false);
 }
 
@@ -396,8 +446,8 @@ void set_weave_fiber_type(uint8_t value) {
 }
 
 CLibraryItemSelector* get_weave_selector() {
-    return library_item_selector(
-        g_weave_selector, {weave_names, weave_icon, choose_weave, current_weave_name, kElementCurrentWeave});
+    return library_item_selector(g_weave_selector, {weave_names, weave_icon, choose_weave, current_weave_name,
+                                                    kElementCurrentWeave, library_kind_weave});
 }
 
 void delete_weave_selector() {

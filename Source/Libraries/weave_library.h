@@ -11,8 +11,9 @@
 #include "Libraries/library_item_selector.h"
 #include "Platform/DAR32_14/dar_types.h"
 
-constexpr OSType kWeaveType = 0x57454156;     // 'WEAV'
-constexpr OSType kWeaveIconType = 0x46535749; // 'FSWI'
+constexpr OSType kWeaveType = 0x57454156;            // 'WEAV'
+constexpr OSType kWeaveIconType = 0x46535749;        // 'FSWI'
+constexpr OSType kWeaveLibraryFileType = 0x4653575A; // 'FSWZ'
 constexpr int32_t kWeaveMostColors = 256;
 constexpr int32_t kWeaveMostThreads = 1024;
 constexpr uint8_t kWeaveMostFiberType = 4;
@@ -52,9 +53,15 @@ ConstStringPtr weave_library_name();
 // Makes the named resource file in the folder the weave library (the one before closed), then loads its
 // first weave when the current one is not in it; false, with message 313, when it cannot be opened.
 bool open_weave_library(ConstStringPtr name, int16_t volume, int32_t folder);
+// Start-up's opener: the library file is made when it is not in the folder, and a library without weaves is
+// given the generated ones (the first of them current); false, with message 313, when it cannot be made or
+// opened.
+bool open_weave_library_at_start(ConstStringPtr name, int16_t volume, int32_t folder);
 // Loads the named weave of the library as the current weave; false, the current one kept, when the library
 // lacks it or its resource is damaged (message 19).
 bool load_weave(ConstStringPtr name);
+// Whether the library holds a weave of the name (its record not read).
+bool weave_library_holds(ConstStringPtr name);
 // Forgets the current weave and closes the library (at exit, and for tests).
 void release_weave_library();
 

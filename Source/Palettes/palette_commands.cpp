@@ -71,6 +71,17 @@ void toggle_patterns_palette() {
     toggle_palette_of_id(kPatternsPaletteId);
 }
 
+void toggle_weaves_palette() {
+    toggle_palette_of_id(kWeavesPaletteId);
+}
+
+void show_weaves_palette() {
+    palette_record* p = palette_by_id(kWeavesPaletteId);
+    if (!p || !p->window) return;
+    if (!p->window->visible) set_palette_window_shown(p, true);
+    bring_window_to_front(p->window);
+}
+
 void toggle_images_palette() {
     toggle_palette_of_id(kImagesPaletteId);
 }

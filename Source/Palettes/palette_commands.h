@@ -37,7 +37,12 @@ void toggle_gradients_palette();
 // hidden the same way.
 constexpr int16_t kPatternsPaletteId = 43;
 constexpr int16_t kImagesPaletteId = 44;
+// The Weaves palette (the weave library's selector), shown and hidden the same way.
+constexpr int16_t kWeavesPaletteId = 47;
 void toggle_patterns_palette();
+void toggle_weaves_palette();
+// Shows the Weaves palette in front, whether it showed or not.
+void show_weaves_palette();
 void toggle_images_palette();
 // The Network palette: the session's buttons, lights, chat and users, shown and hidden the same way.
 constexpr int16_t kNetworkPaletteId = 45;

@@ -5,7 +5,6 @@
 namespace {
 // number, kind, need flags, play flags, names, which name is the alias
 constexpr script_command kRows[] = {
-    {162, script_key_opcode, 0x0, 0x0, {"nozzle_change", nullptr}, -1},
     {169, script_key_opcode, 0x0, 0x0, {"nozzle_body", nullptr}, -1},
     {301, script_key_opcode, 0x0, 0x0, {"check_out_nozzle", nullptr}, -1},
     {75, script_key_long_slot, 0, 0, {"nozzle_scale_slider", nullptr}, -1},

@@ -155,7 +155,6 @@ const inert_item kInertItems[] = {
     {"Window > Color Palettes > Color Info", "Color: Color Info"},
     {"Window > Color Palettes > Color Variability", "Color: Color Variability"},
     {"Window > Color Palettes > Color Expression", "Color: Color Expression"},
-    {"Window > Library Palettes > Weaves", "Libraries: Weaves"},
     {"Window > Text", "Commands: Toggle Text, an entry the command table keeps without work"},
 };
 

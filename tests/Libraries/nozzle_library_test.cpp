@@ -15,11 +15,13 @@
 #include "Controls/contents_manager.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
+#include "Libraries/library_choice_scripts.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/library_files.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/library_nozzle_picture.h"
 #include "Libraries/material_choices.h"
+#include "Libraries/material_token_writers.h"
 #include "Libraries/mip.h"
 #include "Libraries/nozzle_library.h"
 #include "Libraries/pattern_library.h"
@@ -35,8 +37,10 @@
 #include "support/dialog_input.h"
 #include "support/dialog_layer.h"
 #include "support/engine_test_setup.h"
+#include "support/layer_script_support.h"
 #include "support/numbered_messages.h"
 #include "support/pstring.h"
+#include "support/token_bytes.h"
 
 namespace {
 
@@ -378,6 +382,56 @@ TEST_F(NozzleNameDialog, TheDialogNamesTheNozzle) {
         EXPECT_EQ(held()->GetLibrary()->item_count, before + 1);
         EXPECT_NE(locate_library_item(held()->GetLibrary(), P(r.added)).block, -1);
     }
+}
+
+// The nozzle's choice as a script token: a choice in the selector records "nozzle_change" with the library
+// and nozzle, a new recording's snapshot writes it, playing it chooses the nozzle again, and a missing
+// nozzle or library stops the script with the hose's nozzle kept.
+TEST_F(NozzleLibrary, TheChoiceIsRecordedAndPlayed) {
+    using namespace token_bytes;
+    auto token = [](const std::string& nozzle) {
+        bytes names;
+        for (const std::string& n : {std::string("Nozzles.NZL"), nozzle}) {
+            names.push_back(uint8_t(n.size()));
+            names.insert(names.end(), n.begin(), n.end());
+            if (names.size() & 1) names.push_back(0);
+        }
+        return head(opcode_nozzle_change, int32_t(8 + names.size())) + names;
+    };
+    pictest::layer_scripts scripts;
+    ASSERT_NO_FATAL_FAILURE(scripts.start("nozzle_scripts"));
+    struct stopper {
+        pictest::layer_scripts& s;
+        ~stopper() { s.stop(); }
+    } stop{scripts};
+    ASSERT_TRUE(open("Nozzles.NZL"));
+    ASSERT_TRUE(add_nozzle_from_document(doc_, P("Leaves")));
+    ASSERT_TRUE(add_nozzle_from_document(doc_, P("Pebbles")));
+    reload_nozzle_selector();
+
+    const int16_t chosen = scripts.recorded([] { select_nozzle_by_index(0); });
+    EXPECT_EQ(pstring_text(nozzle_name()), "Leaves");
+    EXPECT_EQ(scripts.bytes_of(chosen), token("Leaves"));
+    int16_t id = -1;
+    script_session* recorder = scripts.start_recorder(&id);
+    ASSERT_NE(recorder, nullptr);
+    write_nozzle_change_token(recorder);
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts.bytes_of(id), token("Leaves"));
+
+    bytes recorded;
+    ASSERT_TRUE(scripts.play_line("nozzle_change \"Nozzles.NZL\" \"Pebbles\"\n", &recorded));
+    EXPECT_EQ(pstring_text(nozzle_name()), "Pebbles");
+    EXPECT_EQ(recorded, token("Pebbles")) << "recorded once";
+    for (const char* refused :
+         {"nozzle_change \"Nozzles.NZL\" \"Missing\"\n", "nozzle_change \"Missing.NZL\" \"Leaves\"\n",
+          "nozzle_change \"../Nozzles.NZL\" \"Leaves\"\n"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(scripts.play_line(refused, &recorded));
+        EXPECT_EQ(pstring_text(nozzle_name()), "Pebbles");
+        EXPECT_EQ(pstring_text(nozzle_library_name()), "Nozzles.NZL");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "Missing.NZL")) << "a missing library is not made";
 }
 
 } // namespace

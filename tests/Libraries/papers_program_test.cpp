@@ -13,6 +13,7 @@
 #include "Base/app_globals.h"
 #include "Controls/contents_manager.h"
 #include "Libraries/generated_patterns.h"
+#include "Libraries/generated_weaves.h"
 #include "Libraries/image_portfolio.h"
 #include "Libraries/image_selector.h"
 #include "Libraries/library_files.h"
@@ -20,6 +21,7 @@
 #include "Libraries/paper_library.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/pattern_library.h"
+#include "Libraries/weave_library.h"
 #include "Palettes/card_palettes.h"
 #include "Palettes/palette_commands.h"
 #include "Palettes/palette_definitions.h"
@@ -110,6 +112,7 @@ TEST(PapersProgram, DISABLED_TheFirstStartChoosesTheDefaultPaperAndTheMenusReach
     };
     for (const library_palette& row :
          {library_palette{"Patterns", kPatternsPaletteId, "patterns_palette.png"},
+          library_palette{"Weaves", kWeavesPaletteId, "weaves_palette.png"},
           library_palette{"Images", kImagesPaletteId, "images_palette.png"}}) {
         SCOPED_TRACE(row.item);
         palette_record* p = palette_by_id(row.id);
@@ -127,6 +130,10 @@ TEST(PapersProgram, DISABLED_TheFirstStartChoosesTheDefaultPaperAndTheMenusReach
     select_pattern_by_index(1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(pattern_name() + 1), pattern_name()[0]),
               generated_pattern_at(1)->name);
+    // The first start made the weave library with the generated weaves; the palette's selector chooses one.
+    select_weave_by_index(1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(current_weave_name() + 1), current_weave_name()[0]),
+              generated_weave_at(1)->name);
     CImageSelector* images = get_image_selector();
     ASSERT_NE(images, nullptr);
     ASSERT_EQ(images->Count(), 1);
@@ -138,6 +145,7 @@ TEST(PapersProgram, DISABLED_TheFirstStartChoosesTheDefaultPaperAndTheMenusReach
     int turns = 0;
     ASSERT_TRUE(run_until(loop, [&] { return ++turns > 20; }));
     for (const auto& [id, png] : {std::pair{kPatternsPaletteId, "patterns_palette.png"},
+                                  std::pair{kWeavesPaletteId, "weaves_palette.png"},
                                   std::pair{kImagesPaletteId, "images_palette.png"}}) {
         palette_record* p = palette_by_id(id);
         draw_palette_rect(p, nullptr, 0);

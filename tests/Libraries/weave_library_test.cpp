@@ -4,6 +4,9 @@
 // it, and the commands without a weave answered by a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "Controls/resource_files.h"
 #include "EditOps/fill_painting.h"
 #include "EditOps/fill_tool_settings.h"
+#include "Libraries/generated_weaves.h"
 #include "Libraries/library_commands.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/material_choices.h"
@@ -389,6 +393,71 @@ TEST_F(WeaveLibrary, OpenLibraryCommandOpensTheChosenFile) {
     queue_file_dialog_reply(cancel);
     open_weave_library_command();
     EXPECT_EQ(pstring_text(weave_library_name()), "Chosen.WEV");
+}
+
+} // namespace
+
+namespace {
+
+// Each generated weave is a whole record: its bytes read back as it was made.
+TEST(GeneratedWeaves, EachIsAWholeRecord) {
+    ASSERT_GT(generated_weave_count(), 1);
+    EXPECT_EQ(generated_weave_at(-1), nullptr);
+    EXPECT_EQ(generated_weave_at(generated_weave_count()), nullptr);
+    for (int32_t i = 0; i < generated_weave_count(); ++i) {
+        const generated_weave* g = generated_weave_at(i);
+        SCOPED_TRACE(g->name);
+        const weave_record made = g->make();
+        const std::vector<uint8_t> bytes = weave_record_bytes(made);
+        weave_record back;
+        ASSERT_TRUE(parse_weave_record(bytes.data(), int32_t(bytes.size()), &back));
+        EXPECT_EQ(back.colors, made.colors);
+        EXPECT_EQ(back.draft, made.draft);
+        EXPECT_EQ(weave_record_bytes(back), bytes);
+    }
+}
+
+// A first run makes the weave library with the generated weaves, the first current, so a weave fill paints
+// threads at once; a library that holds a weave gets none added; a file that is no library is refused and
+// left as it was.
+TEST_F(WeaveLibrary, AFirstRunMakesTheDefaultLibrary) {
+    const auto& services = library_kind_services_of(library_kind_weave);
+    ASSERT_NE(services.open_at_start, nullptr);
+    ASSERT_TRUE(services.open_at_start(P("Weaves.wev"), volume_, folder_));
+    CLibraryItemSelector* selector = get_weave_selector();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->Count(), generated_weave_count());
+    for (int16_t i = 0; i < selector->Count(); ++i)
+        EXPECT_EQ(pstring_text(selector->GetItemName(i)), generated_weave_at(i)->name);
+    ASSERT_NE(current_weave(), nullptr);
+    EXPECT_EQ(pstring_text(current_weave_name()), generated_weave_at(0)->name);
+    EXPECT_EQ(weave_record_bytes(*current_weave()), weave_record_bytes(generated_weave_at(0)->make()));
+    std::vector<uint32_t> row(64);
+    weave_fill_row(0, 0, int32_t(row.size()), row.data());
+    EXPECT_TRUE(std::any_of(row.begin(), row.end(), [](uint32_t p) { return p != 0x00FFFFFFu; }));
+    select_weave_by_index(3);
+    EXPECT_EQ(pstring_text(current_weave_name()), generated_weave_at(3)->name) << "each is chosen whole";
+
+    delete_weave_selector();
+    release_weave_library();
+    make_library("Own.wev", {{"Plain", weave_record_bytes(plain_weave())}});
+    ASSERT_TRUE(services.open_at_start(P("Own.wev"), volume_, folder_));
+    ASSERT_EQ(get_weave_selector()->Count(), 1);
+    EXPECT_EQ(pstring_text(current_weave_name()), "Plain");
+
+    delete_weave_selector();
+    release_weave_library();
+    const std::string damaged = dir_ + "/Damaged.wev";
+    {
+        std::FILE* f = std::fopen(damaged.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a library", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(shown_by([&] { EXPECT_FALSE(services.open_at_start(P("Damaged.wev"), volume_, folder_)); }),
+              313);
+    EXPECT_EQ(std::filesystem::file_size(damaged), 13u) << "left as it was";
+    EXPECT_EQ(current_weave(), nullptr);
 }
 
 } // namespace

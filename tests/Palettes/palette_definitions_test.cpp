@@ -750,8 +750,8 @@ TEST_F(PaletteWindows, ThePropertyBarWrapsAPageWiderThanTheBar) {
     add(wide, 7, palette_kind_push_btn, 0, 50);
     add(narrow, 8, palette_kind_push_btn, 0, 100);
     add_palette_to_list(bar);
-    const palette_obj *c = wide->objects[2], *d = wide->objects[4], *e = wide->objects[5], *f = wide->objects[6],
-                      *g = narrow->objects[0];
+    const palette_obj *c = wide->objects[2], *d = wide->objects[4], *e = wide->objects[5],
+                      *f = wide->objects[6], *g = narrow->objects[0];
     const struct {
         int width;
         int height;
@@ -1420,7 +1420,8 @@ TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelec
                 ++boxes;
                 if (o->name[0] == 0) continue;
                 // The label starts beside the 13-pixel mark and ends at the widget's right edge.
-                const Rect label{o->bounds.top, int16_t(o->bounds.left + 17), o->bounds.bottom, o->bounds.right};
+                const Rect label{o->bounds.top, int16_t(o->bounds.left + 17), o->bounds.bottom,
+                                 o->bounds.right};
                 EXPECT_GE(label.right - label.left, measure_label_text(o->name, kLabelSmall) >> 16)
                     << "the whole label fits";
                 EXPECT_GE(dark_pixels(label), 12) << "the label is drawn";
@@ -1439,5 +1440,27 @@ TEST_F(PaletteWindows, ThePropertyBarsCheckBoxesShowTheirLabelsAndTheColourSelec
         EXPECT_EQ(selectors, page.color_selectors.size());
         const std::string picture = std::string("property_bar_") + page.page + ".png";
         EXPECT_FALSE(dialog_input::write_window_png(bar->window, picture).empty());
+    }
+}
+
+// Every palette of the program's resource file reads, and each has a number of its own: two palettes of one
+// number would show and hide as one.
+TEST_F(PaletteWindows, TheProgramsPalettesEachHaveTheirOwnNumber) {
+    file =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_GE(file, 0);
+    set_current_resource_file(file);
+    const int16_t n = count_current_file_resources(kPaletteDefinitionType);
+    ASSERT_GT(n, 10);
+    std::map<int16_t, int> seen;
+    for (int16_t i = 1; i <= n; ++i) {
+        Handle h = get_current_file_indexed_resource(kPaletteDefinitionType, i);
+        ASSERT_NE(h, nullptr) << i;
+        std::string error;
+        palette_record* p =
+            parse_palette_definition(reinterpret_cast<const uint8_t*>(*h), get_handle_size(h), &error);
+        ASSERT_NE(p, nullptr) << "definition " << i << ": " << error;
+        EXPECT_EQ(++seen[p->palette_id], 1) << "palette number " << p->palette_id << " is used twice";
+        free_palette_record(p);
     }
 }

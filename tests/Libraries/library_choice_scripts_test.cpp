@@ -1,7 +1,7 @@
-// The pattern choice token: a line compiles, prints and compiles again; playing it chooses the pattern, from
-// another library of the current one's folder too, and records the choice again; a choice in the selector
-// and a new recording's snapshot record it; names from outside never leave the folder, a missing library
-// or pattern stops the script with nothing made or changed, and damaged tokens are refused unread past.
+// The pattern and weave choice tokens: a line compiles, prints and compiles again; playing it chooses the
+// item, from another library of the current one's folder too, and records the choice again; a choice in the
+// selector and a new recording's snapshot record it; names from outside never leave the folder, a missing
+// library or item stops the script with nothing made or changed, and damaged tokens are refused unread past.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +11,13 @@
 #include "Controls/alerts.h"
 #include "Controls/contents_manager.h"
 #include "Libraries/generated_patterns.h"
+#include "Libraries/generated_weaves.h"
 #include "Libraries/library_files.h"
 #include "Libraries/material_choices.h"
 #include "Libraries/material_token_writers.h"
 #include "Libraries/pattern_library.h"
-#include "Libraries/pattern_scripts.h"
+#include "Libraries/weave_library.h"
+#include "Libraries/library_choice_scripts.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Scripts/script_session.h"
 #include "library_test_support.h"
@@ -38,9 +40,10 @@ bytes padded(const std::string& s) {
     return b;
 }
 
-bytes choice_token(const std::string& library, const std::string& pattern) {
+bytes choice_token(const std::string& library, const std::string& pattern,
+                   uint16_t opcode = opcode_pattern_change) {
     const bytes names = padded(library) + padded(pattern);
-    return head(opcode_pattern_change, int32_t(8 + names.size())) + names;
+    return head(opcode, int32_t(8 + names.size())) + names;
 }
 
 class PatternScripts : public ::testing::Test {
@@ -141,6 +144,106 @@ TEST_F(PatternScripts, SeededDamageOfTokens) {
         stored_scripts::remove_stored(scripts_.ref, id);
     }
     EXPECT_EQ(names_in(pattern_library_file()).size(), size_t(generated_pattern_count()));
+}
+
+class WeaveScripts : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("weave_scripts")); }
+    void SetUp() override {
+        set_alerts_silenced(true);
+        ASSERT_TRUE(dir_.make("weave_scripts"));
+        ASSERT_TRUE(open_weave_library_at_start(P("Other.wev"), dir_.volume, dir_.folder));
+        ASSERT_TRUE(open_weave_library_at_start(P("Weaves.wev"), dir_.volume, dir_.folder));
+        ASSERT_NO_FATAL_FAILURE(scripts_.start("weave_scripts"));
+    }
+    void TearDown() override {
+        scripts_.stop();
+        delete_weave_selector();
+        release_weave_library();
+        set_alerts_silenced(false);
+    }
+    static std::string current() { return pstring_text(current_weave_name()); }
+    static std::string library() { return pstring_text(weave_library_name()); }
+    static bytes weaving(const std::string& library, const std::string& weave) {
+        return choice_token(library, weave, opcode_weaving);
+    }
+    scratch_folder dir_;
+    pictest::layer_scripts scripts_;
+};
+
+TEST_F(WeaveScripts, LinesCompilePrintAndCompileAgain) {
+    stored_scripts::expect_text_round_trip("weaving \"Weaves.wev\" \"Tartan\"\n",
+                                           weaving("Weaves.wev", "Tartan"),
+                                           "weaving \"Weaves.wev\" \"Tartan\"\n");
+    stored_scripts::expect_text_round_trip("nozzle_change \"Nozzles.noz\" \"Leaves\"\n",
+                                           choice_token("Nozzles.noz", "Leaves", opcode_nozzle_change),
+                                           "nozzle_change \"Nozzles.noz\" \"Leaves\"\n");
+    for (const char* refused : {"weaving \"Weaves.wev\"\n", "weaving \"Weaves.wev\" \"Tartan\" 3\n",
+                                "nozzle_change \"Nozzles.noz\"\n"})
+        stored_scripts::expect_text_round_trip(refused, {}, "");
+}
+
+TEST_F(WeaveScripts, PlayedChoicesChooseTheWeaveAndAreRecordedAgain) {
+    ASSERT_EQ(current(), generated_weave_at(0)->name);
+    bytes recorded;
+    ASSERT_TRUE(scripts_.play_line("weaving \"Weaves.wev\" \"Tartan\"\n", &recorded));
+    EXPECT_EQ(current(), "Tartan");
+    ASSERT_NE(current_weave(), nullptr);
+    EXPECT_EQ(current_weave()->colors.size(), 4u);
+    EXPECT_EQ(recorded, weaving("Weaves.wev", "Tartan")) << "recorded once";
+
+    // Another library of the folder is opened for its weave.
+    ASSERT_TRUE(scripts_.play_line("weaving \"Other.wev\" \"Basket\"\n", &recorded));
+    EXPECT_EQ(library(), "Other.wev");
+    EXPECT_EQ(current(), "Basket");
+    EXPECT_EQ(recorded, weaving("Other.wev", "Basket"));
+}
+
+TEST_F(WeaveScripts, TheSelectorAndTheSnapshotRecordTheChoice) {
+    const int16_t chosen = scripts_.recorded([] { select_weave_by_index(2); });
+    EXPECT_EQ(current(), generated_weave_at(2)->name);
+    EXPECT_EQ(scripts_.bytes_of(chosen), weaving("Weaves.wev", generated_weave_at(2)->name));
+
+    int16_t id = -1;
+    script_session* recorder = scripts_.start_recorder(&id);
+    ASSERT_NE(recorder, nullptr);
+    write_weaving_token(recorder);
+    EXPECT_EQ(dispose_session(recorder), noErr);
+    EXPECT_EQ(scripts_.bytes_of(id), weaving("Weaves.wev", generated_weave_at(2)->name));
+}
+
+// Refused lines stop the script; the current library and weave stay and no file is made.
+TEST_F(WeaveScripts, RefusedChoicesChangeNothing) {
+    const char* lines[] = {
+        "weaving \"../Weaves.wev\" \"Tartan\"\n",
+        "weaving \"/tmp/Weaves.wev\" \"Tartan\"\n",
+        "weaving \"Missing.wev\" \"Tartan\"\n",
+        "weaving \"Weaves.wev\" \"Missing\"\n",
+        "weaving \"Weaves.wev\" \"\"\n",
+        "weaving \"Weaves.wev\" \"A name far longer than any weave's name\"\n",
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        bytes recorded;
+        EXPECT_FALSE(scripts_.play_line(line, &recorded));
+        EXPECT_EQ(library(), "Weaves.wev");
+        EXPECT_EQ(current(), generated_weave_at(0)->name);
+    }
+    EXPECT_FALSE(fs::exists(fs::path(dir_.path) / "Missing.wev")) << "a missing library is not made";
+}
+
+TEST_F(WeaveScripts, SeededDamageOfTokens) {
+    const bytes good = weaving("Weaves.wev", "Tartan");
+    int16_t id = 600;
+    for (const auto& copy : damaged_bytes::cuts_and_changes(good, 120, 0x108u, 2)) {
+        SCOPED_TRACE(copy.what);
+        stored_scripts::store_raw(scripts_.ref, id, copy.bytes);
+        (void)scripts_.play(id);
+        (void)stored_scripts::printed(id);
+        stored_scripts::remove_stored(scripts_.ref, id);
+    }
+    EXPECT_EQ(library(), "Weaves.wev");
+    EXPECT_EQ(get_weave_selector()->Count(), generated_weave_count());
 }
 
 } // namespace
