@@ -11,6 +11,7 @@
 // a stroke on a new picture carries the two colours along its length, red on its left, blue on its right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "acceptance_session.h"
@@ -64,6 +65,18 @@ bool mixer_shown(session& s, RECT* canvas, RECT* palette) {
     if (!wait_changed(s, before, *palette, "no-palette")) {
         ADD_FAILURE() << "Window > Color Palettes > Mixer shows nothing";
         return false;
+    }
+    // Laid out among many palettes it may cover the new picture: it is dragged by its title bar below it.
+    const int top = std::max<int>(palette->top, canvas->bottom + 40), dy = top - palette->top;
+    if (dy > 0) {
+        const x_screen::screen placed = s.settle();
+        s.hand().drag(palette->left + 40, palette->top - 8, palette->left + 40, palette->top - 8 + dy, 20);
+        palette->top += dy;
+        palette->bottom += dy;
+        if (!wait_changed(s, placed, *palette, "not-moved")) {
+            ADD_FAILURE() << "the Mixer palette did not move by its title bar";
+            return false;
+        }
     }
     return true;
 }
