@@ -1,8 +1,10 @@
 // Patterns as a person meets them on a first start: Window > Library Palettes > Patterns shows the palette
 // with the first of the generated patterns tiled in its selector; a click on the selector opens the list of
 // the library's patterns and a click on its second row chooses that pattern, which the selector then shows.
-// Window > Library Palettes > Images shows the image portfolio's palette. The screens are written as
-// acceptance/libraries-patterns-<step>.png.
+// Window > Library Palettes > Images shows the image portfolio's palette. The chosen pattern made the clone
+// source (File > Clone Source > Set Clone Source, its first item) fills a new picture through Edit > Fill >
+// Fill with Clone Source, the bricks tiled over the whole canvas, and Ctrl+Z gives the white paper back. The
+// screens are written as acceptance/libraries-patterns-<step>.png and libraries-pattern-fill-<step>.png.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +12,8 @@
 #include "acceptance_session.h"
 #include "scenario_steps.h"
 #include "screen_finds.h"
+#include "support/effect_dialog_run.h"
+#include "support/frame_menu_items.h"
 
 namespace libraries_acceptance {
 
@@ -23,6 +27,8 @@ constexpr RECT kSelector{8, 8, 72, 72};
 constexpr int kListRow = 21, kListInset = 4;
 // The colours of the first two generated patterns: the light square of the checks, a brick's red.
 constexpr uint32_t kLightCheck = 0xDED2BE;
+// The Fill dialog and its radio button for the clone source.
+constexpr int16_t kFillDialog = 222, kFillWithCloneSource = 5;
 
 RECT on_palette(const RECT& palette, const RECT& r) {
     return RECT{palette.left + r.left, palette.top + r.top, palette.left + r.right, palette.top + r.bottom};
@@ -33,14 +39,10 @@ bool brick_red(uint32_t p) {
     return r >= 140 && r <= 190 && g >= 55 && g <= 90 && b >= 35 && b <= 55;
 }
 
-TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
-    session s("libraries-patterns");
-    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    const x_screen::screen blank = s.settle();
-
+// Window > Library Palettes > Patterns on a started program whose screen was `blank`, then the second row
+// of the selector's list: the brick wall, which the selector then shows. The screens "palette", "list" and
+// "chosen" are written on the way.
+void choose_the_brick_wall(session& s, const x_screen::screen& blank) {
     RECT palette{};
     ASSERT_TRUE(s.palette_when_shown(kPatternsPalette, &palette)) << "the program has no Patterns palette";
     ASSERT_TRUE(s.choose_path("Window > Library Palettes > Patterns")) << s.last_error();
@@ -67,6 +69,16 @@ TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
         << "the second row chose no brick wall";
     s.settle();
     s.write("chosen");
+}
+
+TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
+    session s("libraries-patterns");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+    ASSERT_NO_FATAL_FAILURE(choose_the_brick_wall(s, blank));
 
     // The Images palette shows too.
     RECT images{};
@@ -78,6 +90,63 @@ TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
         << "Window > Library Palettes > Images shows no palette";
     s.settle();
     s.write("images");
+    quit_without_saving(s);
+}
+
+TEST(Acceptance, TheChosenPatternAsCloneSourceFillsThePictureTiledAndUndoes) {
+    session s("libraries-pattern-fill");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+    ASSERT_NO_FATAL_FAILURE(choose_the_brick_wall(s, blank));
+    ASSERT_EQ(s.shown().share(canvas, brick_red), 0.0) << "the new picture is not blank";
+
+    // File > Clone Source lists the current pattern first, then the open pictures; the list is made as the
+    // program runs, so its first row is clicked where the hanging submenu shows.
+    ASSERT_NE(s.bar(), nullptr);
+    std::string why;
+    RECT row{}, sub{};
+    x_screen::screen hanging;
+    ASSERT_TRUE(
+        menu_on_screen::choose(s.hand(), *s.bar(), "File", "Clone Source", acceptance::pause, &why, &row))
+        << why;
+    ASSERT_TRUE(menu_on_screen::wait_hanging_submenu(s.hand(), row, "File > Clone Source", acceptance::pause,
+                                                     &hanging, &sub, &why))
+        << why;
+    s.settle();
+    s.write("sources");
+    s.hand().click(int(sub.left) + 30,
+                   int(sub.top) + frame_menu_items::kFirstItem + frame_menu_items::kItemHeight / 2);
+    const x_screen::screen chosen = s.settle();
+
+    effect_dialog_run::effect_run run(s.hand());
+    effect_dialog_run::dialog_place d;
+    ASSERT_TRUE(s.choose_path("Edit > Fill > Fill")) << s.last_error();
+    ASSERT_TRUE(wait_dialog(s, run, chosen, kFillDialog, "fill", &d));
+    ASSERT_TRUE(run.click_item(d, kFillWithCloneSource)) << run.why();
+    run.settle();
+    EXPECT_TRUE(run.write("acceptance/libraries-pattern-fill-dialog.png"));
+    ASSERT_TRUE(run.press(d, effect_dialog_run::kOk)) << run.why();
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return sc.share(canvas, brick_red) > 0.3; }))
+        << "the fill with the clone source does not show the bricks on the canvas";
+    const x_screen::screen filled = s.settle();
+    s.write("filled");
+    // Tiled: the bricks in every quarter of the canvas, not one copy in a corner.
+    const int mx = int(canvas.left + canvas.right) / 2, my = int(canvas.top + canvas.bottom) / 2;
+    const RECT quarters[] = {{canvas.left, canvas.top, mx, my},
+                             {mx, canvas.top, canvas.right, my},
+                             {canvas.left, my, mx, canvas.bottom},
+                             {mx, my, canvas.right, canvas.bottom}};
+    for (const RECT& q : quarters)
+        EXPECT_GT(filled.share(q, brick_red), 0.3)
+            << "a quarter of the canvas from " << q.left << ", " << q.top << " lacks the bricks";
+
+    s.hand().key("z", x_input::control);
+    EXPECT_TRUE(wait_same(s, blank, canvas, "undo")) << "Ctrl+Z did not give the blank picture back";
+    s.settle();
+    s.write("undone");
     quit_without_saving(s);
 }
 
