@@ -1,7 +1,10 @@
 // Patterns as a person meets them on a first start: Window > Library Palettes > Patterns shows the palette
 // with the first of the generated patterns tiled in its selector; a click on the selector opens the list of
 // the library's patterns and a click on its second row chooses that pattern, which the selector then shows.
-// Window > Library Palettes > Images shows the image portfolio's palette. The chosen pattern made the clone
+// Window > Library Palettes > Images shows the image portfolio's palette. The Papers card (Window > Library
+// Palettes > Papers) shows the current paper's grain; a Grainy Pencil stroke repeated over it lays the same
+// pencil, and after File > Libraries > Papers > Invert Paper the card's swatch turns and the same stroke lays
+// its pencil elsewhere (libraries-papers-<step>.png). The chosen pattern made the clone
 // source (File > Clone Source > Set Clone Source, its first item) fills a new picture through Edit > Fill >
 // Fill with Clone Source, the bricks tiled over the whole canvas, and Ctrl+Z gives the white paper back. The
 // screens are written as acceptance/libraries-patterns-<step>.png and libraries-pattern-fill-<step>.png.
@@ -147,6 +150,96 @@ TEST(Acceptance, TheChosenPatternAsCloneSourceFillsThePictureTiledAndUndoes) {
     EXPECT_TRUE(wait_same(s, blank, canvas, "undo")) << "Ctrl+Z did not give the blank picture back";
     s.settle();
     s.write("undone");
+    quit_without_saving(s);
+}
+
+// The Papers card's swatch of the current paper, in the card's page.
+constexpr int kSwatchLeft = 44, kSwatchTop = 476, kSwatchRight = 100, kSwatchBottom = 532;
+
+RECT swatch_of(const card_bar& papers) {
+    const POINT a = on_card(papers, kSwatchLeft, kSwatchTop),
+                b = on_card(papers, kSwatchRight, kSwatchBottom);
+    return RECT{a.x, a.y, b.x, b.y};
+}
+
+// How many different colours the rectangle shows: a grain shows many, a plain face or a solid stroke few.
+size_t colours_in(const x_screen::screen& sc, const RECT& r) {
+    std::set<uint32_t> seen;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            seen.insert(sc.at(x, y) & 0xFFFFFF);
+    return seen.size();
+}
+
+// Of the canvas pixels that either screen shows inked, the share whose colour the two differ in by more
+// than a little in some channel.
+double differing_ink(const x_screen::screen& one, const x_screen::screen& two, const RECT& r) {
+    long either = 0, differ = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t a = one.at(x, y) & 0xFFFFFF, b = two.at(x, y) & 0xFFFFFF;
+            if (a == 0xFFFFFF && b == 0xFFFFFF) continue;
+            ++either;
+            differ += !near(a, b, 24);
+        }
+    return either ? double(differ) / double(either) : 0.0;
+}
+
+TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
+    session s("libraries-papers");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+    // On a first start the Papers card counts as open below the foot of its palette's scrolled list, so
+    // the first choice closes it and the second shows it.
+    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Papers")) << s.last_error();
+    x_input::pause_ms(500);
+    card_bar papers{};
+    ASSERT_TRUE(show_card(s, "Window > Library Palettes > Papers", &papers));
+    const RECT swatch = swatch_of(papers);
+    const x_screen::screen card = s.settle();
+    EXPECT_GT(colours_in(card, swatch), 16u) << "the Papers card's swatch shows no grain";
+
+    card_bar brushes{};
+    ASSERT_TRUE(brushes_card(s, &brushes));
+    ASSERT_TRUE(pick_variant(s, brushes, pencils, 0, "no-pencil"));
+    const x_screen::screen pencil = s.settle();
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the stroke on the canvas does not show";
+    const x_screen::screen first = s.settle();
+    s.write("stroke");
+    s.hand().key("z", x_input::control);
+    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo")) << "Ctrl+Z did not take the stroke away";
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the repeated stroke does not show";
+    // The same drag over the same grain lays the same pencil: what differs later is the grain's doing.
+    EXPECT_LT(differing_ink(first, s.settle(), canvas), 0.05)
+        << "the same stroke twice lays different pencil";
+    s.hand().key("z", x_input::control);
+    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo-repeat"))
+        << "Ctrl+Z did not take the repeated stroke away";
+
+    program_layout layout;
+    std::string why;
+    ASSERT_TRUE(learn_program_layout(&layout, &why)) << why;
+    const x_screen::screen before_invert = s.settle();
+    ASSERT_TRUE(menu_on_screen::choose_four_deep(
+        s.hand(), layout.bar, {"File", "Libraries", "Papers", "Invert Paper"},
+        library_submenu_rows({"Capture Texture", "Make Paper Texture", "Invert Paper"}), acceptance::pause,
+        &why))
+        << why;
+    ASSERT_TRUE(wait_changed(s, before_invert, swatch, "not-inverted"))
+        << "Invert Paper left the swatch as it was";
+    const x_screen::screen inverted = s.settle();
+    s.write("inverted");
+    EXPECT_LT(share_same(inverted, card, swatch), 0.5) << "the inverted swatch is much the grain it was";
+
+    // The same stroke over the inverted grain lays its pencil where the first left gaps.
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the second stroke does not show";
+    const x_screen::screen second = s.settle();
+    s.write("stroke-inverted");
+    EXPECT_GT(differing_ink(first, second, canvas), 0.3)
+        << "the stroke over the inverted paper is much the first";
     quit_without_saving(s);
 }
 
