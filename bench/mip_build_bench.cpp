@@ -3,6 +3,12 @@
 // level made in memory before the next is read, on one thread each. The levels are compared first: each of
 // ours against libvips's shrink of our level before it, within 1 per channel (ours floors the mean,
 // libvips rounds it).
+//
+// Release build, one core (taskset -c 5), 15 cores and 32 MB of outer cache: ours 13 to 15 ms (1.1 to 1.3
+// Gpixel/s of source), libvips 366 to 374 ms (45 Mpixel/s), ratio 24 to 28; ours took 26 ms before its
+// rows were averaged four outputs at a time. libvips's CPU column counts only the calling thread: its work
+// runs on its worker thread, so the real time is the one compared. Of ours, about a third is the row copies
+// out of the tiles and a fifth the averaging.
 #include <benchmark/benchmark.h>
 
 #include <vips/vips.h>
@@ -31,7 +37,7 @@ uint32_t pattern_pixel(int x, int y) {
     const uint32_t ring = uint32_t(((x - 2048) * (x - 2048) + (y - 1500) * (y - 1500)) >> 9) & 0xFF;
     const uint32_t ramp = uint32_t((x + 3 * y) >> 4) & 0xFF;
     const uint32_t top = ((x >> 3) ^ (y >> 5)) & 1 ? 0x00 : uint32_t(x ^ y) & 0xFF;
-    return top << 24 | ring << 16 | ramp << 8 | uint32_t(x * y) >> 5 & 0xFF;
+    return top << 24 | ring << 16 | ramp << 8 | (uint32_t(x * y) >> 5 & 0xFF);
 }
 
 struct fixture {

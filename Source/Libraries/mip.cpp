@@ -1,5 +1,7 @@
 #include "Libraries/mip.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <new>
 
@@ -18,6 +20,34 @@ uint32_t mip_plain_average(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     const uint32_t high = ((a >> 2) & kHigh) + ((b >> 2) & kHigh) + ((c >> 2) & kHigh) + ((d >> 2) & kHigh);
     const uint32_t low = (a & kLow) + (b & kLow) + (c & kLow) + (d & kLow);
     return high + ((low >> 2) & kLow);
+}
+
+void mip_plain_average_row_scalar(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int32_t n) {
+    // 32-bit top byte, red, green, blue; every byte averaged alike.
+    for (int32_t u = 0; u < n; ++u)
+        out[u] = mip_plain_average(upper[2 * u], upper[2 * u + 1], lower[2 * u], lower[2 * u + 1]);
+}
+
+void mip_plain_average_row(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int32_t n) {
+    // 32-bit top byte, red, green, blue; every byte averaged alike. Four outputs at a time: the bytes of
+    // the 2 x 2 blocks summed in 16-bit lanes (at most 1020), shifted down by two (the floor of the mean)
+    // and packed back.
+    const __m128i zero = _mm_setzero_si128();
+    const auto two = [&](__m128i up, __m128i low) {
+        const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(up, zero), _mm_unpacklo_epi8(low, zero));
+        const __m128i second = _mm_add_epi16(_mm_unpackhi_epi8(up, zero), _mm_unpackhi_epi8(low, zero));
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second)), 2);
+    };
+    int32_t u = 0;
+    for (; u + 4 <= n; u += 4) {
+        const auto* up = reinterpret_cast<const __m128i*>(upper + 2 * u);
+        const auto* low = reinterpret_cast<const __m128i*>(lower + 2 * u);
+        const __m128i left = two(_mm_loadu_si128(up), _mm_loadu_si128(low));
+        const __m128i right = two(_mm_loadu_si128(up + 1), _mm_loadu_si128(low + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + u), _mm_packus_epi16(left, right));
+    }
+    mip_plain_average_row_scalar(upper + 2 * u, lower + 2 * u, out + u, n - u);
 }
 
 uint32_t mip_weighted_average(const uint32_t p[4], bool top_is_weight) {
@@ -162,9 +192,8 @@ void Mip::reduce(int32_t i, int32_t t, std::vector<uint32_t>& upper, std::vector
                     out[size_t(u)] = mip_weighted_average(p, top_is_weight);
                 }
             } else {
-                for (; u < inside_u; ++u)
-                    out[size_t(u)] = mip_plain_average(upper[size_t(2 * u)], upper[size_t(2 * u + 1)],
-                                                       lower[size_t(2 * u)], lower[size_t(2 * u + 1)]);
+                mip_plain_average_row(upper.data(), lower.data(), out.data(), inside_u);
+                u = inside_u;
             }
         }
         for (; u < width; ++u) {

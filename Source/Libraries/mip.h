@@ -77,3 +77,7 @@ class Mip : public IMip {
 // convention, four weights of 0 giving colour 0 fully transparent (weighted).
 uint32_t mip_plain_average(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 uint32_t mip_weighted_average(const uint32_t p[4], bool top_is_weight);
+// A row of n plain averages: out[u] from upper[2u], upper[2u + 1], lower[2u], lower[2u + 1]. The first is
+// vector code, the second its scalar twin; both give the same words.
+void mip_plain_average_row(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int32_t n);
+void mip_plain_average_row_scalar(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int32_t n);

@@ -443,6 +443,8 @@ void toggle_grain_inverted() {
     p.inverted = !p.inverted;
     invert_grain_buffer();
     redraw_element(kElementPaperPreview, false);
+    // The Papers card's swatch shows the grain buffer: it changed too.
+    redraw_element(kElementCurrentPaper, false);
     set_element_state(kElementPaperInvertGrain, p.inverted != 0, false);
     record_short_value(kGrainInvertedSlot, p.inverted);
 }

@@ -1,8 +1,13 @@
 // Patterns as a person meets them on a first start: Window > Library Palettes > Patterns shows the palette
 // with the first of the generated patterns tiled in its selector; a click on the selector opens the list of
 // the library's patterns and a click on its second row chooses that pattern, which the selector then shows.
-// Window > Library Palettes > Images shows the image portfolio's palette. The screens are written as
-// acceptance/libraries-patterns-<step>.png.
+// Window > Library Palettes > Images shows the image portfolio's palette. The Papers card (Window > Library
+// Palettes > Papers) shows the current paper's grain; a Grainy Pencil stroke repeated over it lays the same
+// pencil, and after File > Libraries > Papers > Invert Paper the card's swatch turns and the same stroke lays
+// its pencil elsewhere (libraries-papers-<step>.png). The chosen pattern made the clone
+// source (File > Clone Source > Set Clone Source, its first item) fills a new picture through Edit > Fill >
+// Fill with Clone Source, the bricks tiled over the whole canvas, and Ctrl+Z gives the white paper back. The
+// screens are written as acceptance/libraries-patterns-<step>.png and libraries-pattern-fill-<step>.png.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +15,8 @@
 #include "acceptance_session.h"
 #include "scenario_steps.h"
 #include "screen_finds.h"
+#include "support/effect_dialog_run.h"
+#include "support/frame_menu_items.h"
 
 namespace libraries_acceptance {
 
@@ -23,6 +30,8 @@ constexpr RECT kSelector{8, 8, 72, 72};
 constexpr int kListRow = 21, kListInset = 4;
 // The colours of the first two generated patterns: the light square of the checks, a brick's red.
 constexpr uint32_t kLightCheck = 0xDED2BE;
+// The Fill dialog and its radio button for the clone source.
+constexpr int16_t kFillDialog = 222, kFillWithCloneSource = 5;
 
 RECT on_palette(const RECT& palette, const RECT& r) {
     return RECT{palette.left + r.left, palette.top + r.top, palette.left + r.right, palette.top + r.bottom};
@@ -33,14 +42,10 @@ bool brick_red(uint32_t p) {
     return r >= 140 && r <= 190 && g >= 55 && g <= 90 && b >= 35 && b <= 55;
 }
 
-TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
-    session s("libraries-patterns");
-    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    const x_screen::screen blank = s.settle();
-
+// Window > Library Palettes > Patterns on a started program whose screen was `blank`, then the second row
+// of the selector's list: the brick wall, which the selector then shows. The screens "palette", "list" and
+// "chosen" are written on the way.
+void choose_the_brick_wall(session& s, const x_screen::screen& blank) {
     RECT palette{};
     ASSERT_TRUE(s.palette_when_shown(kPatternsPalette, &palette)) << "the program has no Patterns palette";
     ASSERT_TRUE(s.choose_path("Window > Library Palettes > Patterns")) << s.last_error();
@@ -67,6 +72,16 @@ TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
         << "the second row chose no brick wall";
     s.settle();
     s.write("chosen");
+}
+
+TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
+    session s("libraries-patterns");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+    ASSERT_NO_FATAL_FAILURE(choose_the_brick_wall(s, blank));
 
     // The Images palette shows too.
     RECT images{};
@@ -78,6 +93,153 @@ TEST(Acceptance, APatternChosenOnThePatternsPaletteShowsInItsSelector) {
         << "Window > Library Palettes > Images shows no palette";
     s.settle();
     s.write("images");
+    quit_without_saving(s);
+}
+
+TEST(Acceptance, TheChosenPatternAsCloneSourceFillsThePictureTiledAndUndoes) {
+    session s("libraries-pattern-fill");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+    ASSERT_NO_FATAL_FAILURE(choose_the_brick_wall(s, blank));
+    ASSERT_EQ(s.shown().share(canvas, brick_red), 0.0) << "the new picture is not blank";
+
+    // File > Clone Source lists the current pattern first, then the open pictures; the list is made as the
+    // program runs, so its first row is clicked where the hanging submenu shows.
+    ASSERT_NE(s.bar(), nullptr);
+    std::string why;
+    RECT row{}, sub{};
+    x_screen::screen hanging;
+    ASSERT_TRUE(
+        menu_on_screen::choose(s.hand(), *s.bar(), "File", "Clone Source", acceptance::pause, &why, &row))
+        << why;
+    ASSERT_TRUE(menu_on_screen::wait_hanging_submenu(s.hand(), row, "File > Clone Source", acceptance::pause,
+                                                     &hanging, &sub, &why))
+        << why;
+    s.settle();
+    s.write("sources");
+    s.hand().click(int(sub.left) + 30,
+                   int(sub.top) + frame_menu_items::kFirstItem + frame_menu_items::kItemHeight / 2);
+    const x_screen::screen chosen = s.settle();
+
+    effect_dialog_run::effect_run run(s.hand());
+    effect_dialog_run::dialog_place d;
+    ASSERT_TRUE(s.choose_path("Edit > Fill > Fill")) << s.last_error();
+    ASSERT_TRUE(wait_dialog(s, run, chosen, kFillDialog, "fill", &d));
+    ASSERT_TRUE(run.click_item(d, kFillWithCloneSource)) << run.why();
+    run.settle();
+    EXPECT_TRUE(run.write("acceptance/libraries-pattern-fill-dialog.png"));
+    ASSERT_TRUE(run.press(d, effect_dialog_run::kOk)) << run.why();
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) { return sc.share(canvas, brick_red) > 0.3; }))
+        << "the fill with the clone source does not show the bricks on the canvas";
+    const x_screen::screen filled = s.settle();
+    s.write("filled");
+    // Tiled: the bricks in every quarter of the canvas, not one copy in a corner.
+    const int mx = int(canvas.left + canvas.right) / 2, my = int(canvas.top + canvas.bottom) / 2;
+    const RECT quarters[] = {{canvas.left, canvas.top, mx, my},
+                             {mx, canvas.top, canvas.right, my},
+                             {canvas.left, my, mx, canvas.bottom},
+                             {mx, my, canvas.right, canvas.bottom}};
+    for (const RECT& q : quarters)
+        EXPECT_GT(filled.share(q, brick_red), 0.3)
+            << "a quarter of the canvas from " << q.left << ", " << q.top << " lacks the bricks";
+
+    s.hand().key("z", x_input::control);
+    EXPECT_TRUE(wait_same(s, blank, canvas, "undo")) << "Ctrl+Z did not give the blank picture back";
+    s.settle();
+    s.write("undone");
+    quit_without_saving(s);
+}
+
+// The Papers card's swatch of the current paper, in the card's page.
+constexpr int kSwatchLeft = 44, kSwatchTop = 476, kSwatchRight = 100, kSwatchBottom = 532;
+
+RECT swatch_of(const card_bar& papers) {
+    const POINT a = on_card(papers, kSwatchLeft, kSwatchTop),
+                b = on_card(papers, kSwatchRight, kSwatchBottom);
+    return RECT{a.x, a.y, b.x, b.y};
+}
+
+// How many different colours the rectangle shows: a grain shows many, a plain face or a solid stroke few.
+size_t colours_in(const x_screen::screen& sc, const RECT& r) {
+    std::set<uint32_t> seen;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            seen.insert(sc.at(x, y) & 0xFFFFFF);
+    return seen.size();
+}
+
+// Of the canvas pixels that either screen shows inked, the share whose colour the two differ in by more
+// than a little in some channel.
+double differing_ink(const x_screen::screen& one, const x_screen::screen& two, const RECT& r) {
+    long either = 0, differ = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t a = one.at(x, y) & 0xFFFFFF, b = two.at(x, y) & 0xFFFFFF;
+            if (a == 0xFFFFFF && b == 0xFFFFFF) continue;
+            ++either;
+            differ += !near(a, b, 24);
+        }
+    return either ? double(differ) / double(either) : 0.0;
+}
+
+TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
+    session s("libraries-papers");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    const x_screen::screen blank = s.settle();
+    // On a first start the Papers card counts as open below the foot of its palette's scrolled list, so
+    // the first choice closes it and the second shows it.
+    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Papers")) << s.last_error();
+    x_input::pause_ms(500);
+    card_bar papers{};
+    ASSERT_TRUE(show_card(s, "Window > Library Palettes > Papers", &papers));
+    const RECT swatch = swatch_of(papers);
+    const x_screen::screen card = s.settle();
+    EXPECT_GT(colours_in(card, swatch), 16u) << "the Papers card's swatch shows no grain";
+
+    card_bar brushes{};
+    ASSERT_TRUE(brushes_card(s, &brushes));
+    ASSERT_TRUE(pick_variant(s, brushes, pencils, 0, "no-pencil"));
+    const x_screen::screen pencil = s.settle();
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the stroke on the canvas does not show";
+    const x_screen::screen first = s.settle();
+    s.write("stroke");
+    s.hand().key("z", x_input::control);
+    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo")) << "Ctrl+Z did not take the stroke away";
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the repeated stroke does not show";
+    // The same drag over the same grain lays the same pencil: what differs later is the grain's doing.
+    EXPECT_LT(differing_ink(first, s.settle(), canvas), 0.05)
+        << "the same stroke twice lays different pencil";
+    s.hand().key("z", x_input::control);
+    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo-repeat"))
+        << "Ctrl+Z did not take the repeated stroke away";
+
+    program_layout layout;
+    std::string why;
+    ASSERT_TRUE(learn_program_layout(&layout, &why)) << why;
+    const x_screen::screen before_invert = s.settle();
+    ASSERT_TRUE(menu_on_screen::choose_four_deep(
+        s.hand(), layout.bar, {"File", "Libraries", "Papers", "Invert Paper"},
+        library_submenu_rows({"Capture Texture", "Make Paper Texture", "Invert Paper"}), acceptance::pause,
+        &why))
+        << why;
+    ASSERT_TRUE(wait_changed(s, before_invert, swatch, "not-inverted"))
+        << "Invert Paper left the swatch as it was";
+    const x_screen::screen inverted = s.settle();
+    s.write("inverted");
+    EXPECT_LT(share_same(inverted, card, swatch), 0.5) << "the inverted swatch is much the grain it was";
+
+    // The same stroke over the inverted grain lays its pencil where the first left gaps.
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the second stroke does not show";
+    const x_screen::screen second = s.settle();
+    s.write("stroke-inverted");
+    EXPECT_GT(differing_ink(first, second, canvas), 0.3)
+        << "the stroke over the inverted paper is much the first";
     quit_without_saving(s);
 }
 

@@ -208,11 +208,11 @@ constexpr int kScriptButtonsRow = 515, kScriptStop = 21, kScriptPlay = 47, kScri
 constexpr int kScriptSelectorH = 30, kScriptSelectorV = 486, kScriptSelectorBottom = 496, kFirstScriptH = 30,
               kFirstScriptV = 504, kScriptRowHeight = 21;
 
-// Window > Scripts: the Scripts card's title bar once it shows open where no open card was; false (with a
-// failure and the screen written) when it does not.
-inline bool show_scripts_card(session& s, card_bar* scripts) {
+// The menu path (a frame item, or through a submenu): the title bar of the card it shows open where no open
+// card was; false (with a failure and the screen written) when none shows.
+inline bool show_card(session& s, const std::string& path, card_bar* card) {
     const x_screen::screen before = s.settle();
-    if (!s.choose("Window", "Scripts")) {
+    if (!s.choose_path(path)) {
         ADD_FAILURE() << s.last_error();
         return false;
     }
@@ -223,7 +223,7 @@ inline bool show_scripts_card(session& s, card_bar* scripts) {
                 return o.r.left == b.r.left && o.r.top == b.r.top && o.open == b.open;
             });
             if (b.open && !was) {
-                *scripts = b;
+                *card = b;
                 return true;
             }
         }
@@ -231,8 +231,13 @@ inline bool show_scripts_card(session& s, card_bar* scripts) {
     });
     s.settle();
     s.write("card");
-    if (!shown) ADD_FAILURE() << "Window > Scripts showed no Scripts card";
+    if (!shown) ADD_FAILURE() << path << " showed no card";
     return shown;
+}
+
+// Window > Scripts: the Scripts card's title bar once it shows open where no open card was.
+inline bool show_scripts_card(session& s, card_bar* scripts) {
+    return show_card(s, "Window > Scripts", scripts);
 }
 
 // A press of one of the Scripts card's buttons.

@@ -142,6 +142,39 @@ TEST_F(MipLevels, TheAveragesFloorAndWeighByCoverage) {
         EXPECT_EQ(mip_weighted_average(k.p, k.top_is_weight), k.out) << k.what;
 }
 
+// The row kernel four outputs at a time and its scalar twin, on rows around the vector width, of bytes at
+// 0 and 255 and of mixed bytes: each output the plain average of its block, nothing written past the row.
+TEST_F(MipLevels, TheRowOfAveragesAndItsScalarTwinGiveTheSameWords) {
+    struct row_case {
+        const char* what;
+        uint32_t (*word)(int k);
+    } rows[] = {
+        {"clear and opaque tops, white and black", [](int k) { return k % 3 ? 0xFFFFFFFFu : 0x00000000u; }},
+        {"every byte 255 but one in four", [](int k) { return k % 4 ? 0xFFFFFFFFu : 0xFF00FF01u; }},
+        {"mixed bytes", [](int k) { return uint32_t(k + 1) * 2654435761u ^ uint32_t(k) << 7; }},
+    };
+    for (const row_case& r : rows)
+        for (int32_t n : {0, 1, 3, 4, 5, 7, 8, 9, 16, 17}) {
+            std::vector<uint32_t> upper(size_t(2 * n) + 1), lower(upper.size());
+            for (int k = 0; k < 2 * n; ++k) {
+                upper[size_t(k)] = r.word(k);
+                lower[size_t(k)] = r.word(3 * k + 5);
+            }
+            constexpr uint32_t kGuard = 0x5A5A5A5A;
+            std::vector<uint32_t> vector(size_t(n) + 1, kGuard), scalar(vector);
+            mip_plain_average_row(upper.data(), lower.data(), vector.data(), n);
+            mip_plain_average_row_scalar(upper.data(), lower.data(), scalar.data(), n);
+            for (int32_t u = 0; u < n; ++u) {
+                const uint32_t want = mip_plain_average(upper[size_t(2 * u)], upper[size_t(2 * u + 1)],
+                                                        lower[size_t(2 * u)], lower[size_t(2 * u + 1)]);
+                EXPECT_EQ(vector[size_t(u)], want) << r.what << ", " << n << " wide, output " << u;
+                EXPECT_EQ(scalar[size_t(u)], want) << r.what << ", " << n << " wide, output " << u;
+            }
+            EXPECT_EQ(vector[size_t(n)], kGuard) << r.what << ", " << n << " wide";
+            EXPECT_EQ(scalar[size_t(n)], kGuard) << r.what << ", " << n << " wide";
+        }
+}
+
 // A wrapping source, columns and rows in every channel, so that each level differs from the next.
 uint32_t ramp(int x, int y) {
     return uint32_t(0x10 + 3 * y) << 24 | uint32_t(x * 32) << 16 | uint32_t(y * 60 + x) << 8 |

@@ -112,11 +112,16 @@ inline bool take_bar_layout(const std::string& folder, bar_layout* out) {
     return write_bar_layout(path) && read_bar_layout(path, out);
 }
 
-// The first row of the rows that is no separator and whose text starts with `item`; -1 when none is.
+// The row of the rows that is no separator and whose text is `item`, else the first whose text starts
+// with it ("Clone Source" is not "Clone Source File..." above it); -1 when none is.
 inline int row_starting(const std::vector<frame_menu_items::item_row>& rows, const std::string& item) {
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i].separator && rows[i].text.rfind(item, 0) == 0) return int(i);
-    return -1;
+    int first = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].separator || rows[i].text.rfind(item, 0) != 0) continue;
+        if (rows[i].text == item) return int(i);
+        if (first < 0) first = int(i);
+    }
+    return first;
 }
 
 // Whether the row of a drop-down on the screen from `top` down shows its text greyed.
