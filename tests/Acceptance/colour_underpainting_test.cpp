@@ -57,6 +57,7 @@ TEST(Acceptance, UnderpaintingRestylesAppliesUndoesRedoesAndIsSaved) {
         << "the program has no Underpainting palette";
     ASSERT_TRUE(s.choose_path("Window > Underpainting")) << s.last_error();
     ASSERT_TRUE(wait_changed(s, painted, palette, "no-palette")) << "Window > Underpainting shows no palette";
+    ASSERT_TRUE(move_palette_aside(s, &palette, canvas)) << "the Underpainting palette did not move";
     s.settle();
     s.write("palette");
 

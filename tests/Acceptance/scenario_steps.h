@@ -188,6 +188,20 @@ inline bool wait_changed(session& s, const x_screen::screen& before, const RECT&
     return false;
 }
 
+// A shown palette that lies over the picture's canvas, dragged by its title bar to the right of it, as a
+// person moves one out of the way (with many palettes their columns reach over the picture); its new place.
+inline bool move_palette_aside(session& s, RECT* palette, const RECT& canvas) {
+    if (palette->left >= canvas.right || palette->right <= canvas.left || palette->bottom <= canvas.top ||
+        palette->top >= canvas.bottom)
+        return true;
+    const int dx = canvas.right + 20 - palette->left;
+    const x_screen::screen placed = s.settle();
+    s.hand().drag(palette->left + 40, palette->top - 8, palette->left + 40 + dx, palette->top - 8, 20);
+    palette->left += dx;
+    palette->right += dx;
+    return wait_changed(s, placed, *palette, "palette-not-moved");
+}
+
 // Layers > New Layer with the Layers card open: true once the card's layer list shows the new layer (with a
 // failure and the screen written when it does not).
 inline bool new_layer(session& s, const card_bar& layers) {

@@ -66,17 +66,9 @@ bool mixer_shown(session& s, RECT* canvas, RECT* palette) {
         ADD_FAILURE() << "Window > Color Palettes > Mixer shows nothing";
         return false;
     }
-    // Laid out among many palettes it may cover the new picture: it is dragged by its title bar below it.
-    const int top = std::max<int>(palette->top, canvas->bottom + 40), dy = top - palette->top;
-    if (dy > 0) {
-        const x_screen::screen placed = s.settle();
-        s.hand().drag(palette->left + 40, palette->top - 8, palette->left + 40, palette->top - 8 + dy, 20);
-        palette->top += dy;
-        palette->bottom += dy;
-        if (!wait_changed(s, placed, *palette, "not-moved")) {
-            ADD_FAILURE() << "the Mixer palette did not move by its title bar";
-            return false;
-        }
+    if (!move_palette_aside(s, palette, *canvas)) {
+        ADD_FAILURE() << "the Mixer palette did not move by its title bar";
+        return false;
     }
     return true;
 }
