@@ -2020,6 +2020,15 @@ alert 210 "Save Changes" {
   text "Save changes to \"^0\" before closing?"
 }
 
+# Choosing a paper in a networked session whose other users lack it: its record goes round first, and
+# that takes long (^0: the session's estimate). Cancel goes back to the paper chosen before.
+alert 214 "Slow Paper Transfer" {
+  kind caution
+  button "Send"
+  button "Cancel"
+  text "The others in this session do not have this paper, and sending it to them will take a while (estimate: ^0). Send it and choose the paper?"
+}
+
 alert 320 "Reset Support Folder" {
   kind caution
   default 2

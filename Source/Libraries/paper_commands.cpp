@@ -9,6 +9,7 @@
 
 #include "Controls/alert_runs.h"
 #include "Controls/alerts.h"
+#include "Controls/cursor_manager.h"
 #include "Controls/element_ids.h"
 #include "Controls/ui_elements.h"
 #include "Libraries/library_commands.h"
@@ -19,6 +20,7 @@
 #include "Libraries/paper_library.h"
 #include "Network/network_session.h"
 #include "Network/session_folder.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -44,9 +46,18 @@ constexpr int16_t kMostGrainPosition = 30000, kMostOper = 2;
 constexpr int32_t kMostBody = 1000000, kBodyPiece = 32000;
 constexpr int16_t kFirstPlayedPaperId = 1024;
 constexpr int16_t kChangedLibraryAlert = 545, kCancelAnswer = 2, kEndAnswer = 3;
+constexpr int16_t kSlowTransferAlert = 214, kRevertAnswer = 2;
+// A paper's record travels with this much more round the session: the token's header and names.
+constexpr int32_t kBodyOverhead = 200, kMostQuietEstimate = 20;
 constexpr int16_t kSupportNames = 3, kFirstRecordedName = 80, kRecordedNamePairs = 13;
 
 uint8_t g_recording_suppressed = 0;
+library_item_broadcast g_broadcast_for_testing = nullptr;
+
+bool paper_must_travel(ConstStringPtr recorded, ConstStringPtr paper) {
+    return g_broadcast_for_testing ? g_broadcast_for_testing(opcode_texture, recorded, paper)
+                                   : broadcast_library_item(opcode_texture, recorded, paper);
+}
 
 void put(script_session* session, const void* data, int32_t n, int16_t type) {
     put_token_bytes(session, data, uint16_t(n), type);
@@ -172,11 +183,12 @@ bool play_texture(ConstStringPtr recorded, ConstStringPtr paper, const playback_
     played_library_folder(&played_volume, &played_folder);
     // The working library of that name is another one when it lies outside the played tokens' folder.
     const bool working_elsewhere = played_volume != volume || played_folder != folder;
+    const paper_choice_before previous = current_paper_choice();
     volume = played_volume;
     folder = played_folder;
     if (!working_folder_holds(library, paper)) {
         if (ask_missing_library_item(library_kind_paper, paper, 0) == 0) return false;
-        record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
+        record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name, &previous);
         return true;
     }
     if (working_elsewhere ||
@@ -188,7 +200,7 @@ bool play_texture(ConstStringPtr recorded, ConstStringPtr paper, const playback_
         set_paper_scale(node->scale_h);
         reload_paper(false);
     }
-    record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
+    record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name, &previous);
     return true;
 }
 
@@ -587,12 +599,51 @@ bool ensure_paper_in_library(bool check_only, ConstStringPtr library, int16_t vo
     return ok;
 }
 
-void record_paper_choice(ConstStringPtr library, ConstStringPtr paper) {
+paper_choice_before current_paper_choice() {
+    paper_choice_before before;
+    Str255 working{};
+    paper_library_location(&before.volume, &before.folder, working);
+    std::memcpy(before.paper, current_paper_grain.paper_name, size_t(current_paper_grain.paper_name[0]) + 1);
+    std::memcpy(before.library, current_paper_grain.library_name,
+                size_t(current_paper_grain.library_name[0]) + 1);
+    return before;
+}
+
+void set_paper_broadcast_for_testing(library_item_broadcast answer) {
+    g_broadcast_for_testing = answer;
+}
+
+namespace {
+
+// The user would not wait for the paper to travel: the library and paper of before come back, unrecorded.
+void revert_paper_choice(const paper_choice_before& previous) {
+    g_recording_suppressed = 1;
+    set_paper_scale(1 << 16);
+    int16_t volume = 0;
+    int32_t folder = 0;
+    Str255 working{};
+    paper_library_location(&volume, &folder, working);
+    if (previous.library[0] > 0 && (!equal_pstrings(previous.library, current_paper_grain.library_name) ||
+                                    previous.volume != volume || previous.folder != folder)) {
+        if (open_paper_library(previous.library, previous.volume, previous.folder))
+            after_paper_library_change();
+        else
+            playback_stopped = 1;
+    }
+    if (previous.paper[0] > 0 && !equal_pstrings(previous.paper, current_paper_grain.paper_name))
+        select_paper_with_controls(previous.paper);
+    g_recording_suppressed = 0;
+    set_cursor_by_id(-1, false);
+}
+
+} // namespace
+
+void record_paper_choice(ConstStringPtr library, ConstStringPtr paper, const paper_choice_before* previous) {
     if (g_recording_suppressed || !library || !paper || paper[0] == 0) return;
     Str255 recorded{};
     std::memcpy(recorded, library, size_t(library[0]) + 1);
     paper_name_to_recorded_name(recorded);
-    if (broadcast_library_item(opcode_texture, recorded, paper)) {
+    if (paper_must_travel(recorded, paper)) {
         // A participant lacks the paper: its record travels first, in the file's byte order.
         const int16_t ref = working_paper_library_file(), current = get_current_resource_file();
         Handle found = nullptr;
@@ -605,6 +656,19 @@ void record_paper_choice(ConstStringPtr library, ConstStringPtr paper) {
                 detach_resource(found);
             }
             set_current_resource_file(current);
+        }
+        if (found && previous) {
+            const int32_t estimate = transfer_estimate(get_handle_size(found) + kBodyOverhead);
+            if (estimate > kMostQuietEstimate) {
+                Str255 text{};
+                set_pstring(text, std::to_string(estimate));
+                set_param_texts(text, nullptr, nullptr, nullptr);
+                if (run_alert(kSlowTransferAlert) == kRevertAnswer) {
+                    free_handle(found);
+                    revert_paper_choice(*previous);
+                    return;
+                }
+            }
         }
         if (!found) {
             report_error(message_out_of_memory);
@@ -625,8 +689,9 @@ void record_texture_to_session(script_session* session, ConstStringPtr library, 
 
 void choose_paper(ConstStringPtr name) {
     if (!name || name[0] == 0) return;
+    const paper_choice_before previous = current_paper_choice();
     select_paper(name);
-    record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
+    record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name, &previous);
 }
 
 void select_paper_by_index(int16_t index) {
@@ -660,9 +725,10 @@ void open_paper_library_command() {
     int32_t folder = 0;
     Str255 name{};
     if (!choose_library_file(kPaperLibraryFacts.kind, &volume, &folder, name)) return;
+    const paper_choice_before previous = current_paper_choice();
     if (open_paper_library(name, volume, folder)) {
         after_paper_library_change();
-        record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
+        record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name, &previous);
     }
 }
 

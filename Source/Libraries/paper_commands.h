@@ -18,9 +18,26 @@ constexpr uint16_t opcode_paper_body = 165;
 
 std::span<const script_command_handler> paper_script_handlers();
 
+// The paper current before a choice, with its library's name and place: what a choice goes back to when
+// the user will not wait for the paper to travel round the session.
+struct paper_choice_before {
+    Str255 paper{};
+    Str255 library{};
+    int16_t volume = 0;
+    int32_t folder = 0;
+};
+paper_choice_before current_paper_choice();
 // Records the paper chosen ("texture" with the library's recorded name), preceded by the paper's
-// "paper_body" when a peer of the session lacks it; nothing while a choice is being reverted.
-void record_paper_choice(ConstStringPtr library, ConstStringPtr paper);
+// "paper_body" when a peer of the session lacks it; nothing while a choice is being reverted. With the
+// previous choice given, a slow transfer asks first (alert 214); refused, the previous library and paper
+// are chosen again and nothing is recorded (a library that no longer opens stops the script played).
+void record_paper_choice(ConstStringPtr library, ConstStringPtr paper,
+                         const paper_choice_before* previous = nullptr);
+// Whether a session's participant lacks a library item; a test's own answer in place of the session's,
+// null for the session's again.
+using library_item_broadcast = bool (*)(uint16_t opcode, const unsigned char* library,
+                                        const unsigned char* item);
+void set_paper_broadcast_for_testing(library_item_broadcast answer);
 // The "texture" token alone, to one session (a recording that starts).
 void record_texture_to_session(script_session* session, ConstStringPtr library, ConstStringPtr paper);
 // Takes the selector's item: the paper chosen and recorded. Nothing for an index out of the list.

@@ -14,9 +14,11 @@
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
+#include "Network/network_session.h"
 #include "Network/session_folder.h"
 #include "Libraries/paper_selector.h"
 #include "Palettes/custom_palette_commands.h"
+#include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_memory.h"
@@ -671,6 +673,138 @@ TEST_F(PaperScripts, SeededDamageOfTokens) {
     }
     EXPECT_TRUE(library_holds(working(), "Basic"));
     EXPECT_TRUE(library_holds(working(), "Coarse"));
+}
+
+// In a session whose other users lack the chosen paper, its record goes round before the choice; when
+// that takes long the user is asked first, and Cancel goes back to the paper chosen before, unrecorded.
+class PaperSlowTransfer : public PaperScripts {
+  protected:
+    void SetUp() override {
+        PaperScripts::SetUp();
+        kept_speed_ = session_speed;
+        kept_stopped_ = playback_stopped;
+        resources_ = open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
+                                             fsRdPerm);
+        ASSERT_GE(resources_, 0);
+        ASSERT_NO_FATAL_FAILURE(layer_.start());
+        load_standard_dialog_filter();
+        set_alerts_silenced(false);
+        set_paper_broadcast_for_testing(
+            [](uint16_t, const unsigned char*, const unsigned char*) { return lacking; });
+        ASSERT_TRUE(add_paper_to_library(paper_of(100, 10, 3), P("Wide"), false, false));
+    }
+    void TearDown() override {
+        dialog_answers::clear();
+        set_paper_broadcast_for_testing(nullptr);
+        lacking = false;
+        session_speed = kept_speed_;
+        playback_stopped = kept_stopped_;
+        set_alerts_silenced(true);
+        layer_.stop();
+        if (resources_ >= 0) close_resource_file(resources_);
+        PaperScripts::TearDown();
+    }
+    // Chooses the paper as nobody lacks it: nothing asked, nothing sent.
+    void start_from(const char* paper) {
+        lacking = false;
+        choose_paper(P(paper));
+        ASSERT_EQ(pstring_text(current_paper_grain.paper_name), paper);
+        lacking = true;
+    }
+    static inline bool lacking = false;
+    uint32_t kept_speed_ = 0;
+    uint8_t kept_stopped_ = 0;
+    dialog_layer layer_;
+    int16_t resources_ = -1;
+};
+
+TEST_F(PaperSlowTransfer, AnEstimateAbove20AsksAndCancelGoesBack) {
+    // "Wide" and the token's 200 bytes make two pieces of the session: the estimate is speed × 2 / 800 + 1.
+    ASSERT_EQ((1022 + 200) / kNetPieceBytes, 2);
+    const bytes texture = head(8, int32_t(8 + padded("Papers.pap").size() + padded("Wide").size())) +
+                          padded("Papers.pap") + padded("Wide");
+    const struct {
+        const char* what;
+        uint32_t speed;
+        int16_t button; // the alert's answer, 0: no alert
+        bool previous;  // the choice passes the paper of before
+        bool goes_on;   // the body and the choice are recorded, "Wide" stays chosen
+    } rows[] = {
+        {"estimate 1", 60, 0, true, true},
+        {"estimate 20", 7600, 0, true, true},
+        {"estimate 21, Send", 8000, 1, true, true},
+        {"estimate 21, Cancel", 8000, 2, true, false},
+        {"estimate 21 with no paper of before", 8000, 0, false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(start_from("Basic"));
+        session_speed = r.speed;
+        set_paper_scale(2 << 16);
+        // Where no alert should come, one shown would take Cancel and be counted.
+        const int16_t button = r.button ? r.button : 2;
+        std::string shown;
+        dialog_answers::when_shown(0, [button, &shown](WindowPtr d) {
+            const std::string text = dialog_item_string(d, 3);
+            shown = expand_param_texts(text.data(), text.size());
+            dialog_input::click_item(d, button);
+        });
+        const int16_t id = scripts_.recorded([&] {
+            if (r.previous) {
+                choose_paper(P("Wide"));
+            } else {
+                select_paper(P("Wide"));
+                record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name);
+            }
+        });
+        EXPECT_EQ(dialog_answers::unanswered(), r.button ? 0u : 1u) << "the alert was shown or not";
+        if (r.button) EXPECT_NE(shown.find("(estimate: 21)"), std::string::npos) << shown;
+        dialog_answers::clear();
+        const bytes recorded = scripts_.bytes_of(id);
+        if (r.goes_on) {
+            EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Wide");
+            ASSERT_GT(recorded.size(), texture.size() + 1022);
+            EXPECT_EQ(bytes(recorded.begin(), recorded.begin() + 2), be16(165)) << "the body goes first";
+            EXPECT_EQ(bytes(recorded.end() - ptrdiff_t(texture.size()), recorded.end()), texture);
+        } else {
+            EXPECT_TRUE(recorded.empty());
+            EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Basic");
+            EXPECT_EQ(pstring_text(current_paper_grain.library_name), "Papers.pap");
+        }
+    }
+}
+
+// Cancel reopens the library of before; one that no longer opens stops the script being played.
+TEST_F(PaperSlowTransfer, CancelReopensThePreviousLibraryOrStopsTheScript) {
+    write_library(dir_ / "work" / "Other.pap", {{"Grand", 100}});
+    write_library(dir_ / "work" / "Keep.pap", {{"Basic", 200}});
+    ASSERT_NO_FATAL_FAILURE(start_from("Basic"));
+    session_speed = 100000;
+    paper_choice_before before = current_paper_choice();
+    set_pstring(before.library, std::string("Keep.pap"));
+    ASSERT_TRUE(open_paper_library(P("Other.pap"), volume_, folder_));
+    after_paper_library_change();
+    select_paper(P("Grand"));
+    dialog_answers::when_shown(0, [](WindowPtr d) { dialog_input::click_item(d, 2); });
+    int16_t id = scripts_.recorded([&] {
+        record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name, &before);
+    });
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_TRUE(scripts_.bytes_of(id).empty());
+    EXPECT_EQ(pstring_text(current_paper_grain.library_name), "Keep.pap");
+    EXPECT_EQ(pstring_text(current_paper_grain.paper_name), "Basic");
+    EXPECT_EQ(current_paper_grain.width, 200) << "the paper of the library of before";
+    EXPECT_FALSE(library_holds(working(), "Grand"));
+    EXPECT_EQ(playback_stopped, 0);
+
+    set_pstring(before.library, std::string("Gone.pap"));
+    dialog_answers::when_shown(0, [](WindowPtr d) { dialog_input::click_item(d, 2); });
+    id = scripts_.recorded([&] {
+        record_paper_choice(current_paper_grain.library_name, current_paper_grain.paper_name, &before);
+    });
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_TRUE(scripts_.bytes_of(id).empty());
+    EXPECT_EQ(playback_stopped, 1) << "the library of before no longer opens";
 }
 
 // The selector lists the papers that have icons (the first ten of twelve), a choice in it chooses and
