@@ -758,7 +758,9 @@ TEST_F(PaperSlowTransfer, AnEstimateAbove20AsksAndCancelGoesBack) {
             }
         });
         EXPECT_EQ(dialog_answers::unanswered(), r.button ? 0u : 1u) << "the alert was shown or not";
-        if (r.button) EXPECT_NE(shown.find("(estimate: 21)"), std::string::npos) << shown;
+        if (r.button) {
+            EXPECT_NE(shown.find("(estimate: 21)"), std::string::npos) << shown;
+        }
         dialog_answers::clear();
         const bytes recorded = scripts_.bytes_of(id);
         if (r.goes_on) {
