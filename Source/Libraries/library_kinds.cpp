@@ -14,6 +14,7 @@
 #include "Libraries/nozzle_library.h"
 #include "Libraries/paper_commands.h"
 #include "Libraries/paper_library.h"
+#include "Libraries/pattern_library.h"
 #include "Libraries/weave_library.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -197,9 +198,7 @@ library_kind_services g_services[10] = {
      nullptr, weave_library_refnum, nullptr, nullptr, open_weave_library_at_start},
     {},
     {open_pattern_library, [](ConstStringPtr item) { (void)select_pattern_by_name(item); },
-     reload_pattern_selector, nullptr, nullptr,
-     [] { return portfolio_of(ContentsManager::Instance()->patternPortfolio); }, nullptr,
-     open_pattern_library_at_start},
+     reload_pattern_selector, nullptr, nullptr, pattern_library_file, nullptr, open_pattern_library_at_start},
     {open_nozzle_library_and_selector, [](ConstStringPtr item) { (void)select_nozzle_by_name(item); },
      reload_nozzle_selector, nullptr, nullptr, nozzle_library_file},
 };

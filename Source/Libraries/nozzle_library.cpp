@@ -43,14 +43,10 @@ PortfolioDataFile* held_item() {
     return ContentsManager::Instance()->nozzlePortfolio;
 }
 
-void copy_name(StringPtr to, ConstStringPtr from) {
-    std::memcpy(to, from, size_t(from[0]) + 1);
-}
-
 // A canvas of the stored pixels, named as the item; null without memory.
 canvas* canvas_of(const uint32_t* px, int32_t w, int32_t h, int32_t row_pixels, ConstStringPtr name) {
     file_reference file{};
-    copy_name(file.name, name);
+    copy_pstring(file.name, name, sizeof file.name);
     canvas* c = new_canvas(int16_t(h), int16_t(w), &file, 0xFFFFFFFFu, false);
     IPictureDatabase* db = c ? slot_database(c->image_plane) : nullptr;
     if (!db) {
@@ -166,8 +162,8 @@ bool load_nozzle(ConstStringPtr name) {
     canvas* old = g_nozzle.pic;
     g_nozzle.pic = c;
     if (old) dispose_picture(old);
-    copy_name(g_nozzle.name, name);
-    copy_name(g_nozzle.library, library->name);
+    copy_pstring(g_nozzle.name, name);
+    copy_pstring(g_nozzle.library, library->name);
     return true;
 }
 
