@@ -8,12 +8,12 @@
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_messages.h"
-#include "Platform/Tollix/tollix_platform.h"
+#include "Platform/DAR32_14/dar_events.h"
 
 void pump_network_packets() {
     session_core* core = running_session();
     if (core == nullptr) return;
-    pump_session_core(*core, TQXPlatformUtilities::TickCount());
+    pump_session_core(*core, get_ticks());
     while (pump_session_message()) {
     }
 }
@@ -46,7 +46,7 @@ int32_t transfer_estimate(int32_t bytes) {
 // The participant list and the chat are shown again every 20 ticks, when they changed.
 void session_idle() {
     static uint32_t last_refresh = 0;
-    const uint32_t now = TQXPlatformUtilities::TickCount();
+    const uint32_t now = get_ticks();
     if (now - last_refresh < kChatPanelRefreshTicks) return;
     last_refresh = now;
     (void)refresh_chat_panel_if_changed();

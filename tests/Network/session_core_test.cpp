@@ -14,6 +14,7 @@
 #include "Network/session_flags.h"
 #include "Network/session_lights.h"
 #include "Network/session_notices.h"
+#include "Platform/DAR32_14/dar_events.h"
 
 namespace {
 
@@ -137,6 +138,30 @@ TEST_F(session_core_test, HostThatFallsSilentIsReportedOnce) {
     ASSERT_NE(again, nullptr);
     pump_session_core(*again, now += 100000);
     EXPECT_TRUE(again->departed.empty());
+}
+
+// The main loop's pump counts the window layer's ticks, 60 a second: a host silent for 540 of them is
+// still in the session, one silent for 660 has left it. (Counted in milliseconds, a peer that paused for
+// six tenths of a second was dropped.)
+TEST_F(session_core_test, TheLoopsPumpCountsSixtiethsOfASecond) {
+    session_core* core = joined_core();
+    ASSERT_NE(core, nullptr);
+    session_core_running(*core);
+    uint32_t ticks = now;
+    auto pump_after = [&](uint32_t more) {
+        ticks += more;
+        dar_input::set_ticks_for_testing(ticks);
+        core->link.receive_waiting();
+        pump_network_packets();
+    };
+    for (int i = 0; i < 18; ++i)
+        pump_after(30);
+    EXPECT_TRUE(core->departed.empty()) << "540 ticks";
+    for (int i = 0; i < 4; ++i)
+        pump_after(30);
+    dar_input::reset_ticks_for_testing();
+    ASSERT_EQ(core->departed.size(), 1u) << "660 ticks";
+    EXPECT_EQ(notices, (std::vector<std::string>{"message 527"}));
 }
 
 TEST_F(session_core_test, LeaveEndsOnceAcknowledgedOrWhenItsTicksRunOut) {
