@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -27,6 +25,8 @@
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Win32/win32.h"
 #include "support/effect_dialog_run.h"
+#include "support/loopback_port.h"
+#include "support/network_palette_places.h"
 #include "support/program_scenario.h"
 #include "support/x_input.h"
 #include "support/x_screen.h"
@@ -38,47 +38,14 @@ using effect_dialog_run::dialog_place;
 using effect_dialog_run::effect_run;
 using effect_dialog_run::started_on_x;
 
-// The palette's buttons and widgets as its definition places them (Resources/network_palette.r), from its
-// content's corner.
-constexpr RECT kConnect{8, 8, 98, 28}, kSetup{102, 8, 192, 28}, kDisconnect{196, 8, 292, 28},
-    kGreen{8, 60, 24, 76}, kUsers{208, 84, 281, 216};
-// The dialogs' items: Setup's port and name, Connect's host choice and password.
-constexpr int16_t kSetupDialog = 197, kSetupPort = 4, kSetupName = 5;
-constexpr int16_t kConnectDialog = 198, kHostChoice = 3, kPassword = 6;
-// The lit green light (Palettes/network_element_procs.cpp).
-constexpr uint32_t kLitGreen = 0x00C000;
-// A row of the user list is 13 pixels high below the list's frame.
-constexpr int kUserRow = 13;
-
-// A UDP port of 127.0.0.1 that nothing holds now, found by binding port 0 and letting it go.
-uint16_t free_loopback_port() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
+using namespace network_palette_places;
 
 RECT on_screen(const Rect& content, const RECT& r) {
-    return RECT{content.left + r.left, content.top + r.top, content.left + r.right, content.top + r.bottom};
+    return network_palette_places::on_screen(content.left, content.top, r);
 }
 
 void click_middle(effect_run& run, const RECT& r) {
     run.hand().click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-// Dark pixels of text in one row of the user list.
-bool row_has_text(const x_screen::screen& s, const RECT& list, int row) {
-    const RECT r{list.left + 2, list.top + 2 + row * kUserRow, list.right - 2,
-                 list.top + 2 + (row + 1) * kUserRow};
-    return s.share(r, [](uint32_t p) { return (p & 0xFF) < 0x80 && (p >> 8 & 0xFF) < 0x80; }) > 0.02;
 }
 
 TEST(SessionPaletteXvfbScenario, DISABLED_ASessionHostedFromTheNetworkPaletteIsJoined) {
@@ -133,14 +100,11 @@ TEST(SessionPaletteXvfbScenario, DISABLED_ASessionHostedFromTheNetworkPaletteIsJ
     ASSERT_TRUE(p.run_until([] { return user_list_rows() == std::vector<std::string>{"Ann"}; }, 400));
 
     const RECT green = on_screen(content, kGreen), users = on_screen(content, kUsers);
-    const RECT green_middle{(green.left + green.right) / 2 - 2, (green.top + green.bottom) / 2 - 2,
-                            (green.left + green.right) / 2 + 2, (green.top + green.bottom) / 2 + 2};
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
             return run.wait_for([&](const x_screen::screen& s) {
-                return s.share(green_middle, [](uint32_t px) { return (px & 0xFFFFFF) == kLitGreen; }) ==
-                           1.0 &&
-                       row_has_text(s, users, 0) && !row_has_text(s, users, 1);
+                return lit(s, green, kLitGreen) && user_row_shown(s, users, 0) &&
+                       !user_row_shown(s, users, 1);
             });
         },
         &why))
@@ -196,9 +160,9 @@ TEST(SessionPaletteXvfbScenario, DISABLED_ASessionHostedFromTheNetworkPaletteIsJ
     win32_present();
     x_screen::screen shot;
     shot.grab_settled([] { x_input::pause_ms(20); });
-    EXPECT_TRUE(row_has_text(shot, users, 0) && row_has_text(shot, users, 1)) << "two names on the screen";
-    EXPECT_EQ(shot.at((green.left + green.right) / 2, (green.top + green.bottom) / 2) & 0xFFFFFF, kLitGreen)
-        << "this user still holds the token";
+    EXPECT_TRUE(user_row_shown(shot, users, 0) && user_row_shown(shot, users, 1))
+        << "two names on the screen";
+    EXPECT_TRUE(lit(shot, green, kLitGreen)) << "this user still holds the token";
     std::filesystem::create_directories(std::string(GESSARY_BUILD_DIR) + "/session");
     EXPECT_TRUE(shot.write("session/palette_xvfb.png"));
 
