@@ -4,6 +4,7 @@
 
 #include "Controls/alerts.h"
 #include "Network/network_script_streams.h"
+#include "Network/network_session.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
 
@@ -231,6 +232,11 @@ void record_token(const void* data, uint16_t n, int16_t type) {
         if ((s->flags & session_writing) && (s->flags & session_active_recorder))
             session_put_bytes(s, data, n, type);
     }
+    // What the user who holds the session's token does live goes to the others too; another user's
+    // tokens, played here, never go back.
+    const bool playing_peers = playing && playback_stack && playback_stack->session == net.incoming;
+    if (net.in_session && net.outgoing && net.incoming && !playing_peers && can_edit_in_session())
+        session_put_bytes(net.outgoing, data, n, type);
 }
 
 int16_t session_get_bytes(script_session* session, void* dst, uint16_t n, int16_t type) {
@@ -298,7 +304,8 @@ void put_token_bytes(script_session* session, const void* data, uint16_t n, int1
         record_token(data, n, type);
 }
 
-void put_values_token(script_session* session, uint16_t opcode, const void* values, uint16_t bytes, int16_t type) {
+void put_values_token(script_session* session, uint16_t opcode, const void* values, uint16_t bytes,
+                      int16_t type) {
     const script_token header{opcode, 0, kScriptTokenHeaderSize + bytes};
     put_token_bytes(session, &header, kScriptTokenHeaderSize, script_data_token);
     if (bytes > 0) put_token_bytes(session, values, bytes, type);

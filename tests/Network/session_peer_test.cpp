@@ -23,6 +23,7 @@
 #include "Network/session_folder.h"
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
+#include "Network/session_token.h"
 #include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Base/current_document.h"
@@ -36,6 +37,7 @@
 #include "Scripts/script_playback.h"
 #include "Scripts/script_registry.h"
 #include "Scripts/script_session.h"
+#include "Scripts/script_token.h"
 #include "Scripts/session_script_library.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_script_support.h"
@@ -351,6 +353,30 @@ TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromThe
     EXPECT_FALSE(playing);
     EXPECT_EQ(live_library_recording, nullptr);
     EXPECT_EQ(session_stream(), nullptr);
+}
+
+// What this user does live goes to the others while this copy holds the token, and not once it has passed.
+TEST_F(session_peer_test, LiveTokensOfTheHolderGoToTheOthers) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    auto script_messages = [&] {
+        std::vector<std::vector<uint8_t>> tokens;
+        for (const net_message& m : peer_messages)
+            if (m.type == kScriptBytesMessage)
+                tokens.emplace_back(m.bytes.begin() + kNetMessageHeaderSize, m.bytes.end());
+        return tokens;
+    };
+    ASSERT_TRUE(can_edit_in_session()); // the host holds the token first
+    record_command(kArtistNameOpcode);
+    rounds(10);
+    EXPECT_EQ(script_messages(), (std::vector<std::vector<uint8_t>>{token_bytes(kArtistNameOpcode, 0)}));
+
+    peer_sends(kTokenRequestMessage, {1});
+    stop_net_painting();
+    rounds(10);
+    ASSERT_FALSE(can_edit_in_session());
+    record_command(kArtistNameOpcode);
+    rounds(10);
+    EXPECT_EQ(script_messages().size(), 1u) << "nothing more once the token has gone";
 }
 
 // A script this user plays goes on to its end: the others' tokens wait under it.
