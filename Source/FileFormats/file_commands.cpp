@@ -229,9 +229,9 @@ bool execute_revert_token(const script_call& call) {
 bool execute_close_token(const script_call& call) {
     read_past_payload(call);
     canvas* c = current_canvas;
-    // Without the question whether to save, a document with changes is left open rather than lost; only a
-    // document shown in a window of its own is closed.
-    if (!c || c->changed) return true;
+    // Without the question whether to save, a document with changes (paint laid by a stroke among them) is
+    // left open rather than lost; only a document shown in a window of its own is closed.
+    if (!c || c->changed || c->thumbnails_dirty) return true;
     const std::vector<canvas*>& open = open_document_list();
     if (std::find(open.begin(), open.end(), c) == open.end()) return true;
     close_document_window(c);

@@ -194,6 +194,28 @@ TEST_F(FileCommands, PlayingSaveAsAndOpen) {
     nativetest::expect_same_document(doc.c, reopened);
 }
 
+// A played close leaves a changed document open, whichever mark its change left: an edit's, or a stroke's
+// paint (its thumbnails to draw again).
+TEST_F(FileCommands, PlayedCloseLeavesAChangedDocumentOpen) {
+    struct row {
+        uint8_t changed, thumbnails_dirty;
+    };
+    for (const row r : {row{1, 0}, row{0, 1}}) {
+        SCOPED_TRACE(int(r.changed));
+        nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
+        canvas* current = open_saved_start(doc);
+        ASSERT_NE(current, nullptr);
+        current->changed = r.changed;
+        current->thumbnails_dirty = r.thumbnails_dirty;
+        ASSERT_TRUE(play(compile("close\n")));
+        ASSERT_EQ(open_document_list().size(), 1u);
+        current->changed = 0;
+        current->thumbnails_dirty = 0;
+        ASSERT_TRUE(play(compile("close\n")));
+        EXPECT_TRUE(open_document_list().empty());
+    }
+}
+
 // A recorded name longer than a document holds is refused: cut short, it would name another file.
 TEST_F(FileCommands, PlayingSaveAsWithANameTooLongWritesNothing) {
     nativetest::document_holder doc(nativetest::make_document(volume, folder, "Start.rif", 8, 8));
