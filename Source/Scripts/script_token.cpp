@@ -5,6 +5,7 @@
 #include "Controls/alerts.h"
 #include "Network/network_script_streams.h"
 #include "Network/network_session.h"
+#include "Network/session_flags.h"
 #include "Scripts/playback_state.h"
 #include "Scripts/script_session.h"
 
@@ -233,9 +234,10 @@ void record_token(const void* data, uint16_t n, int16_t type) {
             session_put_bytes(s, data, n, type);
     }
     // What the user who holds the session's token does live goes to the others too; another user's
-    // tokens, played here, never go back.
+    // tokens, played here, never go back, nor the closes of a quit (leaving closes no one else's picture).
     const bool playing_peers = playing && playback_stack && playback_stack->session == net.incoming;
-    if (net.in_session && net.outgoing && net.incoming && !playing_peers && can_edit_in_session())
+    if (net.in_session && net.outgoing && net.incoming && !playing_peers && !close_all_flag &&
+        can_edit_in_session())
         session_put_bytes(net.outgoing, data, n, type);
 }
 

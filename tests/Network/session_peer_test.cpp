@@ -369,6 +369,13 @@ TEST_F(session_peer_test, LiveTokensOfTheHolderGoToTheOthers) {
     record_command(kArtistNameOpcode);
     rounds(10);
     EXPECT_EQ(script_messages(), (std::vector<std::vector<uint8_t>>{token_bytes(kArtistNameOpcode, 0)}));
+    {
+        // A quit closes this user's pictures, not the others'.
+        const closing_all_documents closing;
+        record_command(kArtistNameOpcode);
+        rounds(10);
+    }
+    EXPECT_EQ(script_messages().size(), 1u) << "nothing while every document closes";
 
     peer_sends(kTokenRequestMessage, {1});
     stop_net_painting();
