@@ -271,6 +271,7 @@ bool net_endpoint::apply_ring(const uint8_t* body, int32_t n) {
     for (auto it = peers_.begin(); it != peers_.end();) {
         auto r = ring.find(it->first);
         if (r == ring.end() || !(r->second == it->second.address)) {
+            left_.push_back(it->first);
             last_serial_.erase(it->first);
             it = peers_.erase(it);
         } else {
@@ -494,7 +495,7 @@ void net_endpoint::drop_node(uint16_t node, bool silent) {
     last_serial_.erase(node);
     for (pending_join& j : pending_)
         if (j.node == node) j.node = -2; // proven once; its joins no longer name a node
-    if (silent) departed_.push_back(node);
+    (silent ? departed_ : left_).push_back(node);
     if (hosting_) send_ring_list();
 }
 
@@ -508,6 +509,12 @@ bool net_endpoint::take_message(net_message* out) {
 std::vector<uint16_t> net_endpoint::take_departures() {
     std::vector<uint16_t> d;
     d.swap(departed_);
+    return d;
+}
+
+std::vector<uint16_t> net_endpoint::take_leavers() {
+    std::vector<uint16_t> d;
+    d.swap(left_);
     return d;
 }
 

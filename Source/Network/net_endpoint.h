@@ -63,6 +63,9 @@ class net_endpoint {
     bool take_message(net_message* out);
     // Nodes that left the ring silent since the last call.
     std::vector<uint16_t> take_departures();
+    // Nodes that left it otherwise since the last call: they said so, another took their address, or the
+    // host's ring no longer lists them.
+    std::vector<uint16_t> take_leavers();
     // Announces the leave to every node; the announcements travel as the pulses go on.
     void leave_session();
     // True once every node has acknowledged everything sent to it (the leave included).
@@ -140,6 +143,7 @@ class net_endpoint {
     std::deque<pending_join> pending_;
     std::deque<net_message> inbox_;
     std::vector<uint16_t> departed_;
+    std::vector<uint16_t> left_;
     // A joiner's state until the welcome.
     bool joining_ = false;
     net_address host_address_{};

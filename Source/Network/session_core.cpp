@@ -105,6 +105,11 @@ void pump_session_core(session_core& core, uint32_t now) {
             gone.push_back(node);
             ++silent;
         }
+        // A node that left otherwise takes its name and its hold on the token with it, unannounced.
+        for (uint16_t node : endpoint.take_leavers()) {
+            core.token.node_left(node, endpoint.ring());
+            gone.push_back(node);
+        }
         core.token.step(endpoint);
         if (core.token.light() != before) refresh_session_lights(core.token.light());
     }

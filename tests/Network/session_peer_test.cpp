@@ -721,4 +721,26 @@ TEST_F(session_peer_test, AUserWhoFallsSilentLeavesNoHalfFileBehind) {
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
 }
 
+// A user who leaves (Disconnect, or a quit) is no longer listed, and the token it held comes back: the
+// others may paint again. No message says it fell silent.
+TEST_F(session_peer_test, AUserWhoLeavesTakesItsNameAndGivesTheTokenBack) {
+    silent_notices.clear();
+    set_session_notice_hooks({.message = note_silent_message});
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    peer_sends(kUserNameMessage, {'B', 'e', 'n'});
+    ASSERT_EQ(session_users.count(1), 1u);
+    peer_sends(kTokenRequestMessage, {1});
+    stop_net_painting();
+    rounds(10);
+    ASSERT_FALSE(can_edit_in_session()) << "the peer holds the token";
+
+    peer.endpoint().leave_session();
+    rounds(20);
+    EXPECT_EQ(session_users.count(1), 0u);
+    EXPECT_EQ(running_session()->link.endpoint().ring(), (std::vector<uint16_t>{0}));
+    EXPECT_TRUE(can_edit_in_session()) << "the token came back";
+    EXPECT_TRUE(silent_notices.empty());
+    set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+}
+
 } // namespace
