@@ -6,20 +6,33 @@
 // and runs it when it is chosen (the module writes each selector it gets to a file the test names); the
 // program then ends cleanly. Screens: acceptance/plugins-*.png.
 //
+// Session: two programs, each its own process with its own user folder, each on an X server of its own,
+// on 127.0.0.1 at a port the test found free: Ann sets the port and her name up on the Network palette and
+// hosts under a password; Ben sets up, joins with the password, and both lists show both names. Ben asks to
+// paint (his yellow light), Ann gives the token back (her red light, his green one), Ben paints a stroke
+// and the same stroke shows on Ann's canvas, pixel for pixel. Ben quits (asked about his picture); Ann's
+// list then shows her alone, the token is hers again and her picture stays; she quits, asked too. Screens:
+// acceptance/session-host-*.png and session-join-*.png.
+//
 // Brush lab: Brushes > Brush Lab... opens the lab's window with its panel; a click on its checkered box
 // button shows the checkered box on its canvas, and a drag across the canvas paints a stroke over it; the
 // program quits without a question and without a sanitizer report.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Network/session_connect.h"
 #include "acceptance_session.h"
 #include "scenario_steps.h"
 #include "screen_finds.h"
+#include "support/loopback_port.h"
+#include "support/network_palette_places.h"
 #include "support/test_plugin_folder.h"
 
 namespace {
@@ -130,6 +143,194 @@ TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
 }
 
 } // namespace
+
+namespace session_acceptance {
+
+using namespace acceptance;
+using namespace network_palette_places;
+
+constexpr int16_t kNetworkPalette = 45;
+
+// One of the two programs: its scenario on an X server of its own. The screen reads and the written screens
+// go to the server named by DISPLAY, so each step first points DISPLAY at its program's server.
+struct user {
+    session s;
+    std::string display;
+    RECT palette{};
+    explicit user(const char* name) : s(name) {
+        const char* d = std::getenv("DISPLAY");
+        display = d ? d : "";
+        // Started later, when DISPLAY names the other server: the program is given its own.
+        s.program().set_environment("DISPLAY", display);
+    }
+    session& here() {
+        setenv("DISPLAY", display.c_str(), 1);
+        return s;
+    }
+    RECT at(const RECT& r) const { return on_screen(palette.left, palette.top, r); }
+    void click(const RECT& r) {
+        const POINT m = middle(at(r));
+        here().hand().click(m.x, m.y);
+    }
+    bool wait_lit(const RECT& light, uint32_t colour, const char* step) {
+        if (here().wait_for([&](const x_screen::screen& sc) { return lit(sc, at(light), colour); }))
+            return true;
+        s.write(step);
+        return false;
+    }
+    bool wait_users(int count, const char* step) {
+        const RECT list = at(kUsers);
+        if (here().wait_for([&](const x_screen::screen& sc) {
+                return user_row_shown(sc, list, count - 1) && !user_row_shown(sc, list, count);
+            }))
+            return true;
+        s.write(step);
+        return false;
+    }
+};
+
+// Window > Network, the palette moved off the canvas; Setup: the port and the user's name; Connect: host,
+// or join the site the dialog offers (127.0.0.1), with the password. False (with a failure) when a step
+// does not answer.
+bool connect_from_palette(user& u, const RECT& canvas, uint16_t port, const char* name, bool host) {
+    session& s = u.here();
+    if (!s.palette_when_shown(kNetworkPalette, &u.palette)) {
+        ADD_FAILURE() << "the program has no Network palette";
+        return false;
+    }
+    const x_screen::screen before = s.settle();
+    if (!s.choose_path("Window > Network")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    if (!wait_changed(s, before, u.palette, "no-palette")) {
+        ADD_FAILURE() << "Window > Network shows no palette";
+        return false;
+    }
+    if (!move_palette_aside(s, &u.palette, canvas)) {
+        ADD_FAILURE() << "the Network palette did not move off the canvas";
+        return false;
+    }
+    s.settle();
+    s.write("palette");
+
+    effect_dialog_run::effect_run run(s.hand());
+    effect_dialog_run::dialog_place d;
+    x_screen::screen shown = s.settle();
+    u.click(kSetup);
+    if (!wait_dialog(s, run, shown, kSetupDialog, "setup", &d)) return false;
+    // A first start offers the usual port.
+    d.items.texts[size_t(kSetupPort - 1)] = std::to_string(kDefaultSessionPort);
+    if (!run.type_into(d, kSetupPort, std::to_string(port)) || !run.type_into(d, kSetupName, name)) {
+        ADD_FAILURE() << run.why();
+        return false;
+    }
+    run.settle();
+    s.settle();
+    s.write("setup");
+    if (!run.press(d, effect_dialog_run::kOk)) {
+        ADD_FAILURE() << "Setup: " << run.why();
+        return false;
+    }
+
+    shown = s.settle();
+    u.click(kConnect);
+    if (!wait_dialog(s, run, shown, kConnectDialog, "connect", &d)) return false;
+    if (!run.click_item(d, host ? kHostChoice : kJoinChoice) || !run.type_into(d, kPassword, "canvas")) {
+        ADD_FAILURE() << run.why();
+        return false;
+    }
+    run.settle();
+    s.settle();
+    s.write("connect");
+    if (!run.press(d, effect_dialog_run::kOk)) {
+        ADD_FAILURE() << "Connect: " << run.why();
+        return false;
+    }
+    return true;
+}
+
+TEST(Acceptance, TwoProgramsInASessionShowTheHoldersStroke) {
+    user ann("session-host");
+    if (!ann.s.why_not().empty()) GTEST_SKIP() << ann.s.why_not();
+    user ben("session-join");
+    if (!ben.s.why_not().empty()) GTEST_SKIP() << ben.s.why_not();
+    const uint16_t port = free_loopback_port();
+    ASSERT_NE(port, 0) << "no free port on 127.0.0.1";
+
+    RECT ann_canvas{}, ben_canvas{};
+    ASSERT_TRUE(start_to_palettes(ann.here()));
+    ASSERT_TRUE(new_picture(ann.here(), &ann_canvas));
+    ASSERT_TRUE(start_to_palettes(ben.here()));
+    ASSERT_TRUE(new_picture(ben.here(), &ben_canvas));
+
+    // Ann hosts: her light is green (she holds the token) and her name is listed.
+    ASSERT_TRUE(connect_from_palette(ann, ann_canvas, port, "Ann", true));
+    ASSERT_TRUE(ann.wait_lit(kGreen, kLitGreen, "not-green")) << "the host's green light";
+    ASSERT_TRUE(ann.wait_users(1, "not-listed")) << "the host's name in her list";
+    ann.s.settle();
+    ann.s.write("hosting");
+
+    // Ben joins with the password: his light is red (Ann holds the token); both lists show both names.
+    ASSERT_TRUE(connect_from_palette(ben, ben_canvas, port, "Ben", false));
+    ASSERT_TRUE(ben.wait_lit(kRed, kLitRed, "not-red")) << "the joiner's red light";
+    ASSERT_TRUE(ben.wait_users(2, "not-listed")) << "both names in the joiner's list";
+    ben.s.settle();
+    ben.s.write("joined");
+    ASSERT_TRUE(ann.wait_users(2, "not-listed-both")) << "both names in the host's list";
+    ann.s.settle();
+    ann.s.write("joined");
+
+    // Ben asks for the token; Ann lets it go; it comes to Ben.
+    ben.click(kStartPainting);
+    ASSERT_TRUE(ben.wait_lit(kYellow, kLitYellow, "not-yellow")) << "the joiner's yellow light";
+    ann.click(kStopPainting);
+    ASSERT_TRUE(ben.wait_lit(kGreen, kLitGreen, "not-green")) << "the token came to the joiner";
+    ASSERT_TRUE(ann.wait_lit(kRed, kLitRed, "not-red")) << "the host's red light";
+
+    // Ben's stroke; the pointer then leaves the canvas, whose brush outline would differ.
+    const x_screen::screen ann_blank = ann.here().settle();
+    ASSERT_TRUE(paint_stroke(ben.here(), ben_canvas, 0.5, 0.5)) << "the holder's stroke on his canvas";
+    ben.here().hand().move(ben_canvas.left + 10, ben_canvas.top - 40);
+    const x_screen::screen ben_painted = ben.here().settle();
+    ben.s.write("painted");
+    const bool shown = ann.here().wait_for([&](const x_screen::screen& sc) {
+        return painted(sc, ann_canvas) > painted(ann_blank, ann_canvas) + 100;
+    });
+    const x_screen::screen ann_painted = ann.here().settle();
+    ann.s.write("painted");
+    ASSERT_TRUE(shown) << "the holder's stroke does not show on the other program's canvas";
+    // The same pixels on both canvases (the two pictures stand alike on the two screens).
+    ASSERT_EQ(ann_canvas.right - ann_canvas.left, ben_canvas.right - ben_canvas.left);
+    ASSERT_EQ(ann_canvas.bottom - ann_canvas.top, ben_canvas.bottom - ben_canvas.top);
+    long same = 0, all = 0;
+    for (int y = 0; y < ann_canvas.bottom - ann_canvas.top; ++y)
+        for (int x = 0; x < ann_canvas.right - ann_canvas.left; ++x) {
+            ++all;
+            same += ann_painted.at(ann_canvas.left + x, ann_canvas.top + y) ==
+                    ben_painted.at(ben_canvas.left + x, ben_canvas.top + y);
+        }
+    EXPECT_EQ(same, all) << "pixels of the canvases that differ";
+
+    // Ben quits first (he leaves the session), then Ann; each is asked about the picture, which the stroke
+    // changed on both, and neither keeps it. Once Ben has gone, Ann's list shows her alone, the token has
+    // come back to her and her picture is still there.
+    auto quit = [](user& u) {
+        const x_screen::screen before = u.here().settle();
+        u.s.write("quitting");
+        ASSERT_TRUE(u.s.choose("File", "Quit")) << u.s.last_error();
+        EXPECT_TRUE(dont_save_and_end(u.s, before)) << "no question about the changed picture";
+    };
+    quit(ben);
+    EXPECT_TRUE(ann.wait_users(1, "still-listed")) << "the user who left is still listed";
+    EXPECT_TRUE(ann.wait_lit(kGreen, kLitGreen, "no-token")) << "the token did not come back";
+    EXPECT_GT(x_screen::share_same(ann.here().settle(), ann_painted, ann_canvas), 0.999)
+        << "the host's picture went with the user who left";
+    ann.s.write("alone");
+    quit(ann);
+}
+
+} // namespace session_acceptance
 
 namespace lab_acceptance {
 

@@ -389,8 +389,10 @@ inline bool dont_save_and_end(session& s, const x_screen::screen& before) {
             return asked || !s.program().running();
         });
         if (!asked) break;
-        asked_once = true;
         const x_screen::screen shown = s.settle();
+        // Read as the program ended, the screen holds no question (its windows have gone): nothing to answer.
+        if (!s.program().running()) break;
+        asked_once = true;
         s.write("quit-question");
         // Don't Save: the first of the question's three buttons at its foot.
         s.hand().click(question.left + 171, question.top + 134);
