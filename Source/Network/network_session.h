@@ -14,7 +14,9 @@ bool in_session();
 // before the token: true when a participant of the session lacks it; outside a session, never.
 bool broadcast_library_item(uint16_t opcode, const unsigned char* library, const unsigned char* item);
 // How long sending `bytes` round the session takes, in the units the slow-transfer alert compares with 20:
-// the session's speed (ticks per 800 pieces) times the pieces of 444 bytes, over 800, plus one.
+// the session's speed (ticks per 800 pieces) times the pieces of 444 bytes, over 800, plus one. The speed
+// is measured from the session's own acknowledged traffic (`session_speed.h`); a session starts at the
+// default until its first sample.
 constexpr uint32_t kDefaultSessionSpeed = 60;
 constexpr int32_t kNetPieceBytes = 444;
 extern uint32_t session_speed;

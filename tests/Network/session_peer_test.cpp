@@ -23,6 +23,7 @@
 #include "Network/session_folder.h"
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
+#include "Network/session_speed.h"
 #include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Base/current_document.h"
@@ -327,6 +328,23 @@ TEST_F(session_peer_test, SendingAFileGoesInPiecesOfAtMost462Bytes) {
     EXPECT_FALSE(send_session_file(std::string(std::getenv("HOME")) + "/missing.pap"));
 }
 
+// The session's speed follows what its own traffic shows: a file sent over the loopback link, a send
+// window acknowledged each round, is far faster than the speed a session starts at.
+TEST_F(session_peer_test, TheSessionsSpeedIsMeasuredFromItsAcknowledgedTraffic) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    const std::string path = std::string(std::getenv("HOME")) + "/speed.pap";
+    std::ofstream(path, std::ios::binary) << std::string(60000, 's');
+    session_speed = kDefaultSessionSpeed;
+    ASSERT_TRUE(send_session_file(path));
+    rounds(20);
+    EXPECT_LT(session_speed, kDefaultSessionSpeed);
+    EXPECT_GE(session_speed, kFastestSessionSpeed);
+    EXPECT_EQ(transfer_estimate(444 * 800), int32_t(session_speed) + 1);
+    drop_network_session();
+    ASSERT_TRUE(host_network_session(INADDR_LOOPBACK, 0, "canvas", false));
+    EXPECT_EQ(session_speed, kDefaultSessionSpeed) << "a new session starts again from the default";
+}
+
 TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromTheIncomingReader) {
     ASSERT_TRUE(hosted_and_joined("canvas"));
     ASSERT_NE(live_library_recording, nullptr);
@@ -346,7 +364,12 @@ TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromThe
     EXPECT_EQ(playback_stack->session, session_stream());
     EXPECT_TRUE(playback_reads_network());
 
+    // The recording is the session folder's own library, which goes with the session.
+    const std::string library = network_file_folder_path() + "/" + kSessionScriptLibraryName;
+    struct stat st;
+    EXPECT_EQ(stat(library.c_str(), &st), 0);
     drop_network_session();
+    EXPECT_NE(stat(library.c_str(), &st), 0);
     EXPECT_EQ(playback_stack, nullptr);
     EXPECT_FALSE(playing);
     EXPECT_EQ(live_library_recording, nullptr);
