@@ -14,6 +14,7 @@
 #include "Network/session_lights.h"
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
+#include "Network/session_wait.h"
 
 namespace {
 
@@ -114,7 +115,52 @@ void send_file_on_net() {
     if (running_core() == nullptr || dialogs.choose_file == nullptr) return;
     std::string path;
     if (!dialogs.choose_file(&path)) return;
-    if (!send_session_file(path)) session_notice_message(kFileNotSentMessage);
+    outgoing_session_file file;
+    if (!read_session_file(path, &file) || !send_file_start(file)) {
+        session_notice_message(kFileNotSentMessage);
+        return;
+    }
+    // The start is taken once every link has acknowledged it; alone in the ring no one can.
+    bool answered = false;
+    (void)serve_session_until(
+        [&answered](session_core& core) {
+            std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+            net_endpoint& endpoint = core.link.endpoint();
+            answered = endpoint.ring().size() > 1 && endpoint.all_acknowledged();
+            return answered || endpoint.ring().size() <= 1;
+        },
+        kFileStartTicks);
+    if (!answered) {
+        // Whoever takes the start late drops the file at its end, as it is short.
+        (void)send_file_end();
+        session_notice_message(kFileNotSentMessage);
+        return;
+    }
+    uint64_t acknowledged_before = 0;
+    if (session_core* core = running_session()) {
+        std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+        acknowledged_before = core->link.endpoint().acknowledged_bytes();
+    }
+    if (!send_file_pieces(file) || !send_file_end()) {
+        session_notice_message(kFileNotSentMessage);
+        return;
+    }
+    // Each piece travels with its message header, its offset and its frame's length.
+    const double total = double(file.bytes.size()) +
+                         double((file.bytes.size() + kFilePieceBytes - 1) / kFilePieceBytes) * 18.0;
+    session_progress_open(kSendingFileMessage);
+    (void)serve_session_until(
+        [&](session_core& core) {
+            std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+            net_endpoint& endpoint = core.link.endpoint();
+            if (endpoint.all_acknowledged()) return true;
+            const double done = double(endpoint.acknowledged_bytes() - acknowledged_before);
+            // Stopping only stops the waiting: the pieces go on.
+            return session_progress(total > 0 ? done / total : 1.0);
+        },
+        0);
+    (void)session_progress(1.0);
+    session_progress_close();
 }
 
 void start_net_painting() {

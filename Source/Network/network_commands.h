@@ -13,7 +13,10 @@
 constexpr int16_t kNetworkBusyMessage = 507;       // another network operation is running
 constexpr int16_t kSessionNotStartedMessage = 589; // no session could be hosted or joined
 constexpr int16_t kSendFilePrompt = 500;
-constexpr int16_t kFileNotSentMessage = 503;
+constexpr int16_t kFileNotSentMessage = 503;   // the others did not take a file's start
+constexpr int16_t kSendingFileMessage = 502;   // the progress display of a file on its way
+// The others have this long to take a file's start before it is given up.
+constexpr uint32_t kFileStartTicks = 600;
 
 // What the connect dialog answers: host or join the session at `site` ("address" or "address:port").
 struct network_choice {
@@ -42,6 +45,8 @@ bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads);
 void network_connect();
 void network_disconnect();
 void network_setup();
+// Asks for a file and sends it: its start first, which the others must take within 600 ticks (else 503
+// and the pieces stay here), then its pieces, the progress display showing their acknowledgement.
 void send_file_on_net();
 void start_net_painting();
 void stop_net_painting();

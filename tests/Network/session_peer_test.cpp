@@ -24,6 +24,7 @@
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
 #include "Network/session_speed.h"
+#include "Network/session_wait.h"
 #include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Base/current_document.h"
@@ -709,6 +710,128 @@ TEST_F(session_peer_test, AUserWhoFallsSilentLeavesNoHalfFileBehind) {
     EXPECT_EQ(names_in(folder).count("half"), 0u);
     EXPECT_EQ(session_users.count(1), 0u);
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+}
+
+} // namespace
+
+namespace {
+
+// The waits of the send-file command, served by the test: its clock is the fixture's, and each pause
+// lets the peer (unless it stalls) and this copy's link take what came and pulse.
+session_peer_test* serving_test = nullptr;
+bool peer_stalls = false;
+std::string file_to_send;
+std::vector<int16_t> file_notices;
+std::vector<int16_t> progress_titles;
+std::vector<double> progress_done;
+int progress_closes = 0;
+
+uint32_t served_ticks() {
+    return serving_test->now;
+}
+void served_pause() {
+    session_peer_test& t = *serving_test;
+    if (!peer_stalls) {
+        t.peer.receive_waiting();
+        t.peer.pump();
+        net_message m;
+        while (t.peer.endpoint().take_message(&m))
+            t.peer_messages.push_back(m);
+        t.peer.pulse();
+    }
+    if (session_core* core = running_session()) {
+        core->link.receive_waiting();
+        core->link.pulse();
+    }
+    ++t.now;
+}
+
+struct send_file_command_test : session_peer_test {
+    void SetUp() override {
+        session_peer_test::SetUp();
+        serving_test = this;
+        peer_stalls = false;
+        file_notices.clear();
+        progress_titles.clear();
+        progress_done.clear();
+        progress_closes = 0;
+        set_session_wait_clock({.ticks = served_ticks, .pause = served_pause});
+        set_network_dialog_hooks({.choose_file = [](std::string* path) {
+            *path = file_to_send;
+            return true;
+        }});
+        set_session_notice_hooks({.message = [](int16_t n) {
+                                      file_notices.push_back(n);
+                                      return int32_t(1);
+                                  },
+                                  .progress_open = [](int16_t n) { progress_titles.push_back(n); },
+                                  .progress =
+                                      [](double done) {
+                                          progress_done.push_back(done);
+                                          return false;
+                                      },
+                                  .progress_close = [] { ++progress_closes; }});
+    }
+    void TearDown() override {
+        session_peer_test::TearDown();
+        set_session_wait_clock({});
+        set_network_dialog_hooks({});
+        set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+        serving_test = nullptr;
+    }
+    std::vector<uint16_t> peer_types() const {
+        std::vector<uint16_t> types;
+        for (const net_message& m : peer_messages)
+            if (m.type >= kFileStartMessage && m.type <= kFileEndMessage) types.push_back(m.type);
+        return types;
+    }
+};
+
+TEST_F(send_file_command_test, AFileTakenByTheOthersGoesWithItsProgressShown) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    file_to_send = std::string(std::getenv("HOME")) + "/sent.pap";
+    std::string contents(5000, 'f');
+    contents[4999] = 'z';
+    std::ofstream(file_to_send, std::ios::binary) << contents;
+    send_file_on_net();
+    EXPECT_TRUE(file_notices.empty());
+    EXPECT_EQ(progress_titles, (std::vector<int16_t>{kSendingFileMessage}));
+    EXPECT_EQ(progress_closes, 1);
+    ASSERT_FALSE(progress_done.empty());
+    EXPECT_EQ(progress_done.back(), 1.0);
+    rounds(5);
+    std::vector<uint16_t> expected{kFileStartMessage};
+    expected.insert(expected.end(), 11, kFilePieceMessage);
+    expected.push_back(kFileEndMessage);
+    EXPECT_EQ(peer_types(), expected);
+    std::string received;
+    for (const net_message& m : peer_messages)
+        if (m.type == kFilePieceMessage) received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
+    EXPECT_EQ(received, contents);
+}
+
+// A start nobody takes within 600 ticks: 503, and the pieces never leave.
+TEST_F(send_file_command_test, AStartNobodyTakesGives503AndNoPieces) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    file_to_send = std::string(std::getenv("HOME")) + "/unsent.pap";
+    std::ofstream(file_to_send, std::ios::binary) << std::string(2000, 'u');
+    peer_stalls = true;
+    const uint32_t started = now;
+    send_file_on_net();
+    EXPECT_LE(now - started, kFileStartTicks + 2);
+    ASSERT_FALSE(file_notices.empty());
+    EXPECT_EQ(file_notices.back(), kFileNotSentMessage);
+    EXPECT_TRUE(progress_titles.empty());
+    peer_stalls = false;
+    rounds(5);
+    for (uint16_t type : peer_types())
+        EXPECT_NE(type, kFilePieceMessage);
+
+    // A file that cannot be read is not sent either.
+    file_notices.clear();
+    file_to_send = std::string(std::getenv("HOME")) + "/missing.pap";
+    send_file_on_net();
+    EXPECT_EQ(file_notices, (std::vector<int16_t>{kFileNotSentMessage}));
 }
 
 } // namespace
