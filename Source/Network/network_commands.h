@@ -34,12 +34,17 @@ struct network_dialog_hooks {
 };
 void set_network_dialog_hooks(const network_dialog_hooks& hooks);
 
-// The address and port a site names, host order; a site without a port takes `port`. Numeric addresses
-// are taken as they are; a name is looked up (IPv4). False for a site that names nothing.
+// The host part and port of a site ("host" or "host:port"); a site without a port takes `port`. False
+// for a site that names nothing.
+bool split_site(const std::string& site, uint16_t port, std::string* host, uint16_t* port_named);
+// The address and port a site names, host order, when its host is a numeric address; false for a name
+// (which is looked up off the main thread) and for a site that names nothing.
 bool site_address(const std::string& site, uint16_t port, net_address* address);
 // Starts the chosen session (leaving a running one first), remembering the site; the password is wiped
-// whatever happens. The socket is bound on `bind_ip` (host order; the command binds every address); with
-// `threads` the receive thread and timer run it. Shows 589 when it fails.
+// from the choice whatever happens. A site whose host is a name is looked up first (the state is then
+// kSessionLookingUp, the password held only until the reply comes): the join follows the reply. The
+// socket is bound on `bind_ip` (host order; the command binds every address); with `threads` the receive
+// thread and timer run it. Shows 589 when it fails, at once or once the look-up has failed.
 bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads);
 
 void network_connect();

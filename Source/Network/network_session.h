@@ -25,7 +25,8 @@ void session_idle();
 // The stream that carries the session's tokens: the incoming reader other users' tokens play from
 // (null outside a session).
 script_session* session_stream();
-// Replies of host look-ups, posted to the frame as WM_USER+100 to WM_USER+107.
+// Replies of host look-ups, posted to the frame as WM_USER+100 to WM_USER+107 (`host_lookup.h`): the
+// look-up's own completes it; any other is ignored. Answers 0.
 intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Shows the session's window again when it exists.
 void session_window();

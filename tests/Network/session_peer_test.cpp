@@ -5,7 +5,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <fstream>
 #include <set>
 #include <string>
@@ -25,6 +29,10 @@
 #include "Network/session_notices.h"
 #include "Network/session_speed.h"
 #include "Network/session_wait.h"
+#include "Network/host_lookup.h"
+#include "Base/app_globals.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_winsock.h"
 #include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Base/current_document.h"
@@ -832,6 +840,149 @@ TEST_F(send_file_command_test, AStartNobodyTakesGives503AndNoPieces) {
     file_to_send = std::string(std::getenv("HOME")) + "/missing.pap";
     send_file_on_net();
     EXPECT_EQ(file_notices, (std::vector<int16_t>{kFileNotSentMessage}));
+}
+
+} // namespace
+
+namespace {
+
+// Sites named by a name: the frame gets the look-up's reply and the join follows it. The names are
+// answered by the test's resolver; nothing is looked up for real.
+std::mutex held_lookup_lock;
+std::condition_variable held_lookup_wake;
+bool held_lookup_released = false;
+bool held_lookup_returned = false;
+
+int site_resolver(const char* name, std::vector<uint32_t>* addresses) {
+    const std::string n = name;
+    if (n == "easel.test") addresses->push_back(INADDR_LOOPBACK);
+    if (n == "held.test") {
+        std::unique_lock<std::mutex> wait(held_lookup_lock);
+        held_lookup_wake.wait(wait, [] { return held_lookup_released; });
+        addresses->push_back(INADDR_LOOPBACK);
+        held_lookup_returned = true;
+        held_lookup_wake.notify_all();
+    }
+    return n == "nowhere.test" ? WSAHOST_NOT_FOUND : 0;
+}
+
+std::vector<int16_t> lookup_notices;
+
+// The frame's procedure as far as look-ups go.
+LRESULT lookup_frame_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER + 100 && message <= WM_USER + 107)
+        return handle_host_lookup_reply(message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct site_lookup_test : session_peer_test {
+    void SetUp() override {
+        session_peer_test::SetUp();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = lookup_frame_proc;
+        wc.lpszClassName = "Lookup Frame";
+        (void)RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "Lookup Frame", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+        ASSERT_NE(frame, nullptr);
+        kept_frame = g_shell.frame_window;
+        g_shell.frame_window = frame;
+        kept_settings = network_setup_values;
+        network_setup_values.port = kDefaultSessionPort; // for a site without one
+        win32_set_host_resolver(site_resolver);
+        lookup_notices.clear();
+        set_session_notice_hooks({.message = [](int16_t n) {
+            lookup_notices.push_back(n);
+            return int32_t(1);
+        }});
+    }
+    void TearDown() override {
+        network_disconnect();
+        session_peer_test::TearDown();
+        win32_set_host_resolver(nullptr);
+        set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+        network_setup_values = kept_settings;
+        g_shell.frame_window = kept_frame;
+        DestroyWindow(frame);
+    }
+    // Dispatches the frame's messages until no look-up is under way.
+    void await_lookup() {
+        for (int i = 0; i < 4000 && host_lookup_pending(); ++i) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&m);
+            if (host_lookup_pending()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    HWND frame = nullptr;
+    HWND kept_frame = nullptr;
+    network_settings kept_settings;
+};
+
+TEST_F(site_lookup_test, ANamedSiteIsLookedUpAndTheJoinFollowsTheReply) {
+    ASSERT_TRUE(peer.open(INADDR_LOOPBACK, 0));
+    ASSERT_TRUE(peer.endpoint().host_session(9, "canvas"));
+    network_choice join{
+        .host = false, .site = "easel.test:" + std::to_string(peer.address().port), .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_TRUE(join.password.empty());
+    EXPECT_EQ(session_state, kSessionLookingUp);
+    EXPECT_EQ(running_session(), nullptr) << "nothing joins before the reply";
+    network_connect();
+    EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kNetworkBusyMessage}));
+
+    await_lookup();
+    ASSERT_FALSE(host_lookup_pending());
+    EXPECT_EQ(session_state, kSessionJoining);
+    for (int i = 0; i < 300 && session_state != kSessionRunning; ++i)
+        round();
+    EXPECT_EQ(session_state, kSessionRunning);
+    EXPECT_EQ(network_setup_values.site, join.site);
+    EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kNetworkBusyMessage}));
+}
+
+TEST_F(site_lookup_test, ANameThatGivesNoAddressIsTold589) {
+    for (const char* site : {"nowhere.test", "empty.test:7411"}) {
+        lookup_notices.clear();
+        network_choice join{.host = false, .site = site, .password = "canvas"};
+        ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false)) << site;
+        EXPECT_TRUE(join.password.empty());
+        await_lookup();
+        EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kSessionNotStartedMessage})) << site;
+        EXPECT_EQ(session_state, kSessionIdle) << site;
+        EXPECT_EQ(running_session(), nullptr) << site;
+    }
+    // Without a frame to post to, nothing is looked up.
+    g_shell.frame_window = nullptr;
+    lookup_notices.clear();
+    network_choice join{.host = false, .site = "easel.test", .password = "canvas"};
+    EXPECT_FALSE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kSessionNotStartedMessage}));
+    EXPECT_EQ(session_state, kSessionIdle);
+}
+
+TEST_F(site_lookup_test, DisconnectingDuringALookUpForgetsTheJoin) {
+    held_lookup_released = held_lookup_returned = false;
+    network_choice join{.host = false, .site = "held.test", .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_EQ(session_state, kSessionLookingUp);
+    network_disconnect();
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_FALSE(host_lookup_pending());
+    {
+        std::unique_lock<std::mutex> wait(held_lookup_lock);
+        held_lookup_released = true;
+        held_lookup_wake.notify_all();
+        held_lookup_wake.wait(wait, [] { return held_lookup_returned; });
+    }
+    // A reply nobody waits for, and one that names no look-up, change nothing.
+    EXPECT_EQ(handle_host_lookup_reply(WM_USER + 100, 12345, 0), 0);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&m);
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_EQ(running_session(), nullptr);
+    EXPECT_TRUE(lookup_notices.empty());
 }
 
 } // namespace
