@@ -91,6 +91,8 @@ void join_looked_up_site(bool found, uint32_t ip) {
 
 bool start_site_lookup(network_choice& choice, const std::string& name, uint16_t port, uint32_t bind_ip,
                        bool threads) {
+    // One join waits at a time: a reply of an earlier look-up must not start this one.
+    cancel_host_lookups();
     forget_waiting_join();
     waiting_join.site = choice.site;
     waiting_join.port = port;
@@ -106,6 +108,12 @@ bool start_site_lookup(network_choice& choice, const std::string& name, uint16_t
 }
 
 } // namespace
+
+void forget_site_lookup() {
+    cancel_host_lookups();
+    forget_waiting_join();
+    if (session_state == kSessionLookingUp) session_state = kSessionIdle;
+}
 
 bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads) {
     if (running_session() != nullptr) leave_network_session();
@@ -147,9 +155,7 @@ void network_connect() {
 void network_disconnect() {
     // A site still being looked up: the join that waited for it does not happen.
     if (session_state == kSessionLookingUp) {
-        cancel_host_lookups();
-        forget_waiting_join();
-        session_state = kSessionIdle;
+        forget_site_lookup();
         return;
     }
     // A join that never got in has no one to tell.

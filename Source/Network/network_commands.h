@@ -47,6 +47,9 @@ bool site_address(const std::string& site, uint16_t port, net_address* address);
 // thread and timer run it. Shows 589 when it fails, at once or once the look-up has failed.
 bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads);
 
+// Forgets a join waiting for its site's look-up (disconnecting, leaving at quit): no reply starts it.
+void forget_site_lookup();
+
 void network_connect();
 void network_disconnect();
 void network_setup();

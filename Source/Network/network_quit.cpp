@@ -1,10 +1,12 @@
 #include "Network/network_quit.h"
 
+#include "Network/network_commands.h"
 #include "Network/session_core.h"
 #include "Network/session_flags.h"
 #include "Network/session_wait.h"
 
 void leave_network_session() {
+    forget_site_lookup();
     session_core* core = running_session();
     if (core == nullptr) {
         session_state = kSessionIdle;

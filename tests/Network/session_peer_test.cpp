@@ -18,6 +18,7 @@
 #include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Network/network_commands.h"
+#include "Network/network_quit.h"
 #include "Network/network_script_streams.h"
 #include "Network/network_session.h"
 #include "Network/session_chat_panel.h"
@@ -963,6 +964,13 @@ TEST_F(site_lookup_test, ANameThatGivesNoAddressIsTold589) {
 
 TEST_F(site_lookup_test, DisconnectingDuringALookUpForgetsTheJoin) {
     held_lookup_released = held_lookup_returned = false;
+    // Leaving (as at quit) forgets it too.
+    network_choice first{.host = false, .site = "easel.test", .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(first, INADDR_LOOPBACK, false));
+    leave_network_session();
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_FALSE(host_lookup_pending());
+
     network_choice join{.host = false, .site = "held.test", .password = "canvas"};
     ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
     EXPECT_EQ(session_state, kSessionLookingUp);
