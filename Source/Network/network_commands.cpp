@@ -82,8 +82,9 @@ void forget_waiting_join() {
 void join_looked_up_site(bool found, uint32_t ip) {
     if (session_state != kSessionLookingUp) return forget_waiting_join();
     session_state = kSessionIdle;
-    const bool started = found && join_network_session(waiting_join.bind_ip, 0, {.ip = ip, .port = waiting_join.port},
-                                                       waiting_join.password.c_str(), waiting_join.threads);
+    const bool started =
+        found && join_network_session(waiting_join.bind_ip, 0, {.ip = ip, .port = waiting_join.port},
+                                      waiting_join.password.c_str(), waiting_join.threads);
     if (started) network_setup_values.site = waiting_join.site;
     forget_waiting_join();
     if (!started) session_notice_message(kSessionNotStartedMessage);

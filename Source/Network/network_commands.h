@@ -13,8 +13,8 @@
 constexpr int16_t kNetworkBusyMessage = 507;       // another network operation is running
 constexpr int16_t kSessionNotStartedMessage = 589; // no session could be hosted or joined
 constexpr int16_t kSendFilePrompt = 500;
-constexpr int16_t kFileNotSentMessage = 503;   // the others did not take a file's start
-constexpr int16_t kSendingFileMessage = 502;   // the progress display of a file on its way
+constexpr int16_t kFileNotSentMessage = 503; // the others did not take a file's start
+constexpr int16_t kSendingFileMessage = 502; // the progress display of a file on its way
 // The others have this long to take a file's start before it is given up.
 constexpr uint32_t kFileStartTicks = 600;
 

@@ -14,8 +14,9 @@ uint32_t speed_of_traffic(uint64_t bytes, uint32_t ticks) {
 bool meter_session_speed(session_speed_meter& meter, uint64_t bytes, uint32_t busy_ticks, uint32_t* speed) {
     meter.bytes += bytes;
     meter.ticks += busy_ticks;
-    const bool sample = meter.ticks > 0 && (meter.bytes >= kSpeedSampleBytes ||
-                                            (meter.ticks >= kSpeedSampleTicks && meter.bytes >= uint64_t(kNetPieceBytes)));
+    const bool sample =
+        meter.ticks > 0 && (meter.bytes >= kSpeedSampleBytes ||
+                            (meter.ticks >= kSpeedSampleTicks && meter.bytes >= uint64_t(kNetPieceBytes)));
     if (!sample && meter.ticks < uint32_t(kSilentTicks)) return false;
     *speed = speed_of_traffic(meter.bytes, meter.ticks);
     meter = {};

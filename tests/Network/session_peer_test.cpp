@@ -769,10 +769,11 @@ struct send_file_command_test : session_peer_test {
             *path = file_to_send;
             return true;
         }});
-        set_session_notice_hooks({.message = [](int16_t n) {
-                                      file_notices.push_back(n);
-                                      return int32_t(1);
-                                  },
+        set_session_notice_hooks({.message =
+                                      [](int16_t n) {
+                                          file_notices.push_back(n);
+                                          return int32_t(1);
+                                      },
                                   .progress_open = [](int16_t n) { progress_titles.push_back(n); },
                                   .progress =
                                       [](double done) {
@@ -815,7 +816,8 @@ TEST_F(send_file_command_test, AFileTakenByTheOthersGoesWithItsProgressShown) {
     EXPECT_EQ(peer_types(), expected);
     std::string received;
     for (const net_message& m : peer_messages)
-        if (m.type == kFilePieceMessage) received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
+        if (m.type == kFilePieceMessage)
+            received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
     EXPECT_EQ(received, contents);
 }
 

@@ -41,19 +41,23 @@ TEST(session_speed_meter, ASampleIsTakenOnceEnoughTrafficWasSeen) {
         std::vector<pass> passes;
     } rows[] = {
         {"a send window in a tick", {{kSpeedSampleBytes, 1, true, 13}}},
-        {"a window's bytes before any tick waits for one", {{kSpeedSampleBytes, 0, false, 0}, {0, 1, true, 13}}},
+        {"a window's bytes before any tick waits for one",
+         {{kSpeedSampleBytes, 0, false, 0}, {0, 1, true, 13}}},
         {"30 busy ticks and a piece",
          {{200, 10, false, 0}, {200, 19, false, 0}, {44, 1, true, speed_of_traffic(444, 30)}}},
-        {"30 busy ticks with less than a piece go on", {{100, 30, false, 0}, {344, 0, true, speed_of_traffic(444, 30)}}},
+        {"30 busy ticks with less than a piece go on",
+         {{100, 30, false, 0}, {344, 0, true, speed_of_traffic(444, 30)}}},
         {"idle passes never sample", {{0, 0, false, 0}, {0, 0, false, 0}}},
-        {"nothing acknowledged for a silent node's time", {{0, 599, false, 0}, {0, 1, true, kSlowestSessionSpeed}}},
+        {"nothing acknowledged for a silent node's time",
+         {{0, 599, false, 0}, {0, 1, true, kSlowestSessionSpeed}}},
     };
     for (const auto& r : rows) {
         session_speed_meter meter;
         uint32_t speed = 7;
         for (size_t i = 0; i < r.passes.size(); ++i) {
             const pass& p = r.passes[i];
-            ASSERT_EQ(meter_session_speed(meter, p.bytes, p.ticks, &speed), p.sample) << r.what << ", pass " << i;
+            ASSERT_EQ(meter_session_speed(meter, p.bytes, p.ticks, &speed), p.sample)
+                << r.what << ", pass " << i;
             if (p.sample) {
                 EXPECT_EQ(speed, p.speed) << r.what;
                 EXPECT_EQ(meter.bytes, 0u) << r.what << ": a sample starts the meter again";

@@ -116,7 +116,8 @@ class HostLookup : public Win32Test {
     void SetUp() override {
         Win32Test::SetUp();
         register_class("Looker");
-        window = CreateWindowExA(0, "Looker", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window =
+            CreateWindowExA(0, "Looker", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         win32_set_host_resolver(test_resolver);
     }
     void TearDown() override {
@@ -182,7 +183,8 @@ TEST_F(HostLookup, ABufferTooSmallIsLeftAloneAndTheReplySaysWhatItNeeds) {
     EXPECT_GT(WSAGETASYNCBUFLEN(reply->lParam), int(sizeof buffer));
     for (char c : buffer)
         ASSERT_EQ(c, 0x5A);
-    EXPECT_EQ(WSAAsyncGetHostByName(window, kLookupMessage, "two.test", buffer, int(sizeof(hostent)) - 1), nullptr);
+    EXPECT_EQ(WSAAsyncGetHostByName(window, kLookupMessage, "two.test", buffer, int(sizeof(hostent)) - 1),
+              nullptr);
     EXPECT_EQ(WSAAsyncGetHostByName(window, kLookupMessage, nullptr, buffer, sizeof buffer), nullptr);
 }
 
@@ -203,12 +205,14 @@ TEST_F(HostLookup, ACancelledLookUpWritesAndPostsNothing) {
     }
     // Another look-up's reply comes after the cancelled one's thread has had its say.
     alignas(hostent) char other[MAXGETHOSTSTRUCT];
-    ASSERT_NE(reply_of(WSAAsyncGetHostByName(window, kLookupMessage, "two.test", other, sizeof other)), nullptr);
+    ASSERT_NE(reply_of(WSAAsyncGetHostByName(window, kLookupMessage, "two.test", other, sizeof other)),
+              nullptr);
     for (int i = 0; i < MAXGETHOSTSTRUCT; ++i)
         ASSERT_EQ(buffer[i], 0x5A) << i;
     ::operator delete[](buffer, std::align_val_t(alignof(hostent)));
     for (const logged_message& m : message_log())
-        if (m.message == kLookupMessage) EXPECT_NE(m.wParam, WPARAM(held)) << "a cancelled look-up posts nothing";
+        if (m.message == kLookupMessage)
+            EXPECT_NE(m.wParam, WPARAM(held)) << "a cancelled look-up posts nothing";
 }
 
 } // namespace
