@@ -54,6 +54,8 @@
 #include "Libraries/pattern_library.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Controls/contents_manager.h"
 #include "Controls/dialog_step.h"
 #include "Controls/element_ids.h"
@@ -339,7 +341,16 @@ void install_shell_hooks() {
     });
     set_chat_panel_refresher(layout_chat_panel);
     set_session_state_follower(refresh_all_commands);
-    set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+    set_session_notice_hooks({.message = report_error,
+                              .text = show_text_alert,
+                              .progress_open =
+                                  [](int16_t n) {
+                                      Str255 title{};
+                                      get_indexed_pstring(title, kMessageList, n);
+                                      start_progress(title);
+                                  },
+                              .progress = [](double done) { return set_progress_fraction(done, true); },
+                              .progress_close = close_progress});
     set_session_script_hooks({.open = open_session_script_streams,
                               .close = close_session_script_streams,
                               .play = play_peer_token});
