@@ -10,7 +10,10 @@
 // screens are written as acceptance/libraries-patterns-<step>.png and libraries-pattern-fill-<step>.png.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "acceptance_session.h"
 #include "scenario_steps.h"
@@ -240,6 +243,135 @@ TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
     s.write("stroke-inverted");
     EXPECT_GT(differing_ink(first, second, canvas), 0.3)
         << "the stroke over the inverted paper is much the first";
+    quit_without_saving(s);
+}
+
+// The file dialogs the window layer draws (not dialog resources): each item's box in the dialog, as the
+// layer places them, for a dialog `width` wide (440, with 140 more for the open dialog's preview).
+constexpr int kFileDialogWidth = 440, kFileDialogHeight = 330, kOpenPreviewWidth = 140;
+constexpr int16_t kFileDialogList = 5, kFileDialogBrowse = 9;
+// The list's rows: 16 pixels high, from 2 pixels below the top of its box.
+constexpr int kFileRow = 16, kFileRowsTop = 2;
+
+effect_dialog_run::dialog_items file_dialog_items(int width) {
+    effect_dialog_run::dialog_items items;
+    items.width = width;
+    items.height = kFileDialogHeight;
+    items.boxes = {Rect{290, 340, 312, 428}, Rect{290, 248, 312, 336}, Rect{10, 12, 26, 428},
+                   Rect{30, 12, 46, 428},    Rect{52, 12, 212, 428},   Rect{224, 12, 240, 60},
+                   Rect{224, 64, 240, 428},  Rect{252, 64, 272, 260},  Rect{290, 12, 312, 100}};
+    items.kinds = {push_button_item, push_button_item, static_text_item,   static_text_item, user_item,
+                   static_text_item, edit_text_item,   popup_control_item, push_button_item};
+    items.texts.resize(items.boxes.size());
+    return items;
+}
+
+// The paper mover: dialog 45's Done, its two lists, the right side's Open and New, the right library's
+// name; the lists' cells are 40 pixels square from the list's corner.
+constexpr int16_t kMoverDialog = 45, kMoverDone = 1, kMoverLeftList = 3, kMoverRightOpen = 5, kMoverNew = 6,
+                  kMoverRightList = 7;
+constexpr int kMoverCell = 40;
+// A cell holding an item is filled in this grey, an empty one in white.
+constexpr uint32_t kFilledCell = 0xC0C0C0;
+
+POINT mover_cell(const effect_dialog_run::dialog_place& d, int16_t list, int row, int column) {
+    const RECT r = d.on_screen(list);
+    return POINT{r.left + column * kMoverCell + kMoverCell / 2, r.top + row * kMoverCell + kMoverCell / 2};
+}
+
+// Whether the list's cell shows an item: its corner in the filled cell's grey.
+bool cell_filled(const x_screen::screen& sc, const effect_dialog_run::dialog_place& d, int16_t list, int row,
+                 int column) {
+    const RECT r = d.on_screen(list);
+    return sc.at(r.left + column * kMoverCell + 2, r.top + row * kMoverCell + 2) == kFilledCell;
+}
+
+// The library files under the folder whose name is `name`.
+std::vector<std::string> files_named(const std::string& folder, const std::string& name) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->path().filename() == name) found.push_back(it->path().string());
+    return found;
+}
+
+// File > Movers > Paper Mover up: the mover's place once it is drawn.
+bool open_paper_mover(session& s, effect_dialog_run::effect_run& run, effect_dialog_run::dialog_place* d,
+                      const char* step) {
+    const x_screen::screen before = s.settle();
+    if (!s.choose_path("File > Movers > Paper Mover...")) {
+        ADD_FAILURE() << s.last_error();
+        return false;
+    }
+    return wait_dialog(s, run, before, kMoverDialog, step, d);
+}
+
+TEST(Acceptance, APaperDraggedIntoANewLibraryInTheMoverIsThereWhenItOpensAgain) {
+    session s("libraries-mover");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    effect_dialog_run::effect_run run(s.hand());
+    effect_dialog_run::dialog_place mover;
+    ASSERT_TRUE(open_paper_mover(s, run, &mover, "mover"));
+    s.settle();
+    s.write("mover");
+    ASSERT_TRUE(cell_filled(s.shown(), mover, kMoverLeftList, 0, 0))
+        << "the working library's first paper is not on the left";
+    EXPECT_FALSE(cell_filled(s.shown(), mover, kMoverRightList, 0, 0)) << "the right side is not closed";
+
+    // New on the right asks where the new library goes: its name typed over the suggested one.
+    const x_screen::screen with_mover = s.settle();
+    ASSERT_TRUE(run.click_item(mover, kMoverNew)) << run.why();
+    effect_dialog_run::dialog_place save;
+    ASSERT_TRUE(run.wait_dialog_on_screen(with_mover, file_dialog_items(kFileDialogWidth), &save))
+        << "New showed no save dialog: " << run.why();
+    s.settle();
+    s.write("new-library");
+    s.hand().type("Mine.PAP");
+    s.hand().key("Return");
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, with_mover, mover.content()) > 0.8;
+    })) << "the mover did not come back after the new library's name";
+    const std::vector<std::string> made = files_named(s.program().home(), "Mine.PAP");
+    ASSERT_EQ(made.size(), 1u) << "New made no library file Mine.PAP in the user folder";
+
+    // The first paper dragged from the left list onto the right one is copied there.
+    const POINT from = mover_cell(mover, kMoverLeftList, 0, 0), to = mover_cell(mover, kMoverRightList, 1, 1);
+    s.hand().drag(from.x, from.y, to.x, to.y, 12);
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return cell_filled(sc, mover, kMoverRightList, 0, 0);
+    })) << "the dragged paper did not show in the new library";
+    const x_screen::screen copied = s.settle();
+    s.write("copied");
+    const RECT copy_cell{mover.on_screen(kMoverRightList).left, mover.on_screen(kMoverRightList).top,
+                         mover.on_screen(kMoverRightList).left + kMoverCell,
+                         mover.on_screen(kMoverRightList).top + kMoverCell};
+    ASSERT_TRUE(run.press(mover, kMoverDone)) << run.why();
+
+    // Reopened, the mover's right side opened on the new library shows the copy again.
+    effect_dialog_run::dialog_place again;
+    ASSERT_TRUE(open_paper_mover(s, run, &again, "mover-again"));
+    EXPECT_FALSE(cell_filled(s.shown(), again, kMoverRightList, 0, 0)) << "the right side is not closed";
+    const x_screen::screen reopened = s.settle();
+    ASSERT_TRUE(run.click_item(again, kMoverRightOpen)) << run.why();
+    effect_dialog_run::dialog_place open;
+    ASSERT_TRUE(run.wait_dialog_on_screen(reopened, file_dialog_items(kFileDialogWidth), &open))
+        << "Open on the right showed no open dialog: " << run.why();
+    s.settle();
+    s.write("open-library");
+    s.hand().type(made[0]);
+    s.hand().key("Return");
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return cell_filled(sc, again, kMoverRightList, 0, 0);
+    })) << "the new library opened on the right shows no paper";
+    const x_screen::screen shown = s.settle();
+    s.write("reopened");
+    EXPECT_FALSE(cell_filled(shown, again, kMoverRightList, 0, 1))
+        << "the new library holds more than the copy";
+    // The copy's thumbnail is the paper's grain, as it was drawn when it was copied.
+    EXPECT_GT(share_same(shown, copied, copy_cell), 0.9) << "the reopened copy shows another paper";
+    ASSERT_TRUE(run.press(again, kMoverDone)) << run.why();
     quit_without_saving(s);
 }
 
