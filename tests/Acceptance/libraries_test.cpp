@@ -10,6 +10,7 @@
 // screens are written as acceptance/libraries-patterns-<step>.png and libraries-pattern-fill-<step>.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "screen_finds.h"
 #include "support/effect_dialog_run.h"
 #include "support/frame_menu_items.h"
+#include "support/image_tools.h"
 
 namespace libraries_acceptance {
 
@@ -372,6 +374,93 @@ TEST(Acceptance, APaperDraggedIntoANewLibraryInTheMoverIsThereWhenItOpensAgain) 
     // The copy's thumbnail is the paper's grain, as it was drawn when it was copied.
     EXPECT_GT(share_same(shown, copied, copy_cell), 0.9) << "the reopened copy shows another paper";
     ASSERT_TRUE(run.press(again, kMoverDone)) << run.why();
+    quit_without_saving(s);
+}
+
+// The image browser: its cells 127 pixels wide and 161 high from the corner of the content inset by 1,
+// its content as wide as its columns and 18 more; its title bar is wider than any other dialog's.
+constexpr int kBrowserCellWidth = 127, kBrowserCellHeight = 161, kBrowserMargin = 18, kBrowserLeast = 900;
+
+bool reddish(uint32_t p) {
+    return channel(p, 16) > 150 && channel(p, 8) < 60;
+}
+
+// The rows of the open dialog's list in the folder: the way up, then the folders by name (hidden ones
+// left out).
+std::vector<std::string> folder_rows(const std::string& folder) {
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && !name.empty() && name[0] != '.') folders.push_back(name);
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.insert(folders.begin(), "..");
+    return folders;
+}
+
+TEST(Acceptance, FileOpenBrowsesTheFolderEnteredAndADoubleClickOpensThePicture) {
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick (convert) is not installed";
+    session s("libraries-browser");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    const std::string home = s.program().home(), folder = home + "/Pictures";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(image_tools::run({"convert", "-size", "64x48", "gradient:red-blue", folder + "/photo.jpg"}));
+    ASSERT_TRUE(start_to_palettes(s));
+    const x_screen::screen before = s.settle();
+
+    // File > Open starts in the user folder; a double click on the folder's row enters it.
+    ASSERT_TRUE(s.choose("File", "Open...")) << s.last_error();
+    effect_dialog_run::effect_run run(s.hand());
+    effect_dialog_run::dialog_place open;
+    ASSERT_TRUE(
+        run.wait_dialog_on_screen(before, file_dialog_items(kFileDialogWidth + kOpenPreviewWidth), &open))
+        << "File > Open showed no open dialog: " << run.why();
+    s.settle();
+    s.write("open-dialog");
+    const std::vector<std::string> rows = folder_rows(home);
+    const auto at = std::find(rows.begin(), rows.end(), "Pictures");
+    ASSERT_NE(at, rows.end());
+    const RECT list = open.on_screen(kFileDialogList);
+    const int row_y = list.top + kFileRowsTop + int(at - rows.begin()) * kFileRow + kFileRow / 2;
+    const x_screen::screen in_home = s.settle();
+    s.hand().click(list.left + 40, row_y);
+    x_input::pause_ms(60);
+    s.hand().click(list.left + 40, row_y);
+    ASSERT_TRUE(wait_changed(s, in_home, list, "not-entered")) << "the double click did not enter the folder";
+    const x_screen::screen entered = s.settle();
+    s.write("folder");
+
+    // Browse shows the folder the list shows, not a name typed: the photo's cell, drawn in its grey.
+    ASSERT_TRUE(run.click_item(open, kFileDialogBrowse)) << run.why();
+    RECT caption{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return new_caption(entered, sc, &caption, kBrowserLeast);
+    })) << "Browse showed no browser";
+    const int width = caption.right - caption.left;
+    const int columns = (width - kBrowserMargin) / kBrowserCellWidth;
+    const int left = caption.left + (width - (columns * kBrowserCellWidth + kBrowserMargin)) / 2 + 1;
+    const int top = caption.bottom + 1;
+    const RECT first{left, top, left + kBrowserCellWidth, top + kBrowserCellHeight};
+    const POINT middle{left + 3 + 60, top + 3 + 80};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return sc.at(middle.x, middle.y) == kFilledCell;
+    })) << "the browser's first cell shows no file";
+    const x_screen::screen browsing = s.settle();
+    s.write("browser");
+    EXPECT_EQ(browsing.at(middle.x + kBrowserCellWidth, middle.y) & 0xFFFFFF, 0xFFFFFFu)
+        << "the browser shows more than the folder's one picture";
+
+    // A double click on the cell opens the photo as a document: its red top under a new title bar.
+    s.hand().click(middle.x, middle.y);
+    x_input::pause_ms(60);
+    s.hand().click(middle.x, middle.y);
+    RECT opened{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, browsing, first) < 0.5 && new_caption(before, sc, &opened, 60) &&
+               sc.share(RECT{opened.left, opened.bottom, opened.right, opened.bottom + 100}, reddish) > 0.02;
+    })) << "a double click on the photo's cell did not open it";
+    s.settle();
+    s.write("opened");
     quit_without_saving(s);
 }
 
