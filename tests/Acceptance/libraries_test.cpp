@@ -464,4 +464,123 @@ TEST(Acceptance, FileOpenBrowsesTheFolderEnteredAndADoubleClickOpensThePicture) 
     quit_without_saving(s);
 }
 
+// Capture Pattern's dialog.
+constexpr int16_t kCapturePatternDialog = 47;
+
+std::vector<frame_menu_items::item_row> pattern_rows() {
+    return library_submenu_rows({"Capture Pattern", "Define Pattern", "Make Fractal Pattern",
+                                 "Add Image To Library", "Check Out Pattern"});
+}
+
+// Paint: a pixel clearly off the white paper.
+bool inked(uint32_t p) {
+    return !near(p & 0xFFFFFF, 0xFFFFFF, 60);
+}
+
+// Where the screen shows the rectangle `r` of `then` again with its top left corner inside `within`: every
+// inked pixel of it (and the paper around them) the same; false when nowhere.
+bool shown_again(const x_screen::screen& now, const x_screen::screen& then, const RECT& r, const RECT& within,
+                 POINT* at) {
+    struct pixel {
+        int dx, dy;
+        uint32_t colour;
+    };
+    std::vector<pixel> ink, paper;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t p = then.at(x, y) & 0xFFFFFF;
+            (inked(p) ? ink : paper).push_back({x - r.left, y - r.top, p});
+        }
+    if (ink.empty()) return false;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    for (int oy = within.top; oy + h <= within.bottom; ++oy)
+        for (int ox = within.left; ox + w <= within.right; ++ox) {
+            bool same = true;
+            for (size_t i = 0; i < ink.size() && same; ++i)
+                same = (now.at(ox + ink[i].dx, oy + ink[i].dy) & 0xFFFFFF) == ink[i].colour;
+            for (size_t i = 0; i < paper.size() && same; i += 7)
+                same = (now.at(ox + paper[i].dx, oy + paper[i].dy) & 0xFFFFFF) == paper[i].colour;
+            if (same) {
+                *at = POINT{ox, oy};
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST(Acceptance, APatternCapturedFromASelectionShowsInThePaletteAndChecksOutAsADocument) {
+    session s("libraries-pattern-capture");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    RECT canvas{};
+    x_screen::screen painted;
+    ASSERT_TRUE(painted_picture(s, &canvas, &painted, true));
+
+    RECT palette{};
+    ASSERT_TRUE(s.palette_when_shown(kPatternsPalette, &palette)) << "the program has no Patterns palette";
+    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Patterns")) << s.last_error();
+    const RECT selector = on_palette(palette, kSelector);
+    ASSERT_TRUE(wait_changed(s, painted, selector, "no-palette"))
+        << "Window > Library Palettes > Patterns shows no palette";
+    const x_screen::screen with_palette = s.settle();
+    ASSERT_GT(with_palette.share(selector, [](uint32_t p) { return (p & 0xFFFFFF) == kLightCheck; }), 0.2)
+        << "the selector does not show the first generated pattern";
+
+    // A rectangle over a piece of the stroke's upper edge, selected with the rectangle tool.
+    choose_tool(s, kRectangleSelection);
+    const x_screen::screen unselected = s.settle();
+    drag_on(s, canvas, 0.5, 0.2, 0.8, 0.5);
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return share_same(sc, unselected, canvas) < 0.999;
+    })) << "the selection drag shows no marquee";
+    s.settle();
+    s.write("selected");
+    const int w = canvas.right - canvas.left, h = canvas.bottom - canvas.top;
+    const RECT piece{canvas.left + int(w * 0.5), canvas.top + int(h * 0.2), canvas.left + int(w * 0.8),
+                     canvas.top + int(h * 0.5)};
+    const double ink_share = painted.share(piece, inked);
+    ASSERT_GT(ink_share, 0.1) << "the selection holds little of the stroke";
+    ASSERT_LT(ink_share, 0.9) << "the selection holds little of the paper";
+
+    // Capture Pattern names it in its dialog; the palette's selector then shows it in place of the checks.
+    program_layout layout;
+    std::string why;
+    ASSERT_TRUE(learn_program_layout(&layout, &why)) << why;
+    const x_screen::screen before_capture = s.settle();
+    ASSERT_TRUE(menu_on_screen::choose_four_deep(s.hand(), layout.bar,
+                                                 {"File", "Libraries", "Patterns", "Capture Pattern"},
+                                                 pattern_rows(), acceptance::pause, &why))
+        << why;
+    effect_dialog_run::effect_run run(s.hand());
+    effect_dialog_run::dialog_place d;
+    ASSERT_TRUE(wait_dialog(s, run, before_capture, kCapturePatternDialog, "capture", &d));
+    // The suggested name stands selected: the typed one takes its place.
+    s.hand().type("Diagonal");
+    s.settle();
+    s.write("capture");
+    ASSERT_TRUE(run.press(d, effect_dialog_run::kOk)) << run.why();
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        return sc.share(selector, [](uint32_t p) { return (p & 0xFFFFFF) == kLightCheck; }) < 0.01 &&
+               sc.share(selector, inked) > 0.02;
+    })) << "the selector does not show the captured pattern";
+    const x_screen::screen captured = s.settle();
+    s.write("captured");
+
+    // Check Out Pattern opens it as a document: a new window showing the selected piece of the stroke.
+    ASSERT_TRUE(menu_on_screen::choose_four_deep(s.hand(), layout.bar,
+                                                 {"File", "Libraries", "Patterns", "Check Out Pattern"},
+                                                 pattern_rows(), acceptance::pause, &why))
+        << why;
+    const RECT inner{piece.left + 3, piece.top + 3, piece.right - 3, piece.bottom - 3};
+    RECT caption{};
+    POINT at{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        if (!new_caption(captured, sc, &caption, 60)) return false;
+        const RECT window{caption.left, caption.bottom, caption.right, caption.bottom + 240};
+        return shown_again(sc, painted, inner, window, &at);
+    })) << "Check Out Pattern showed no document of the selected piece";
+    s.settle();
+    s.write("checked-out");
+    quit_without_saving(s);
+}
+
 } // namespace libraries_acceptance
