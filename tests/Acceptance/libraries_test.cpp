@@ -248,6 +248,57 @@ TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
     quit_without_saving(s);
 }
 
+TEST(Acceptance, AnotherPaperChosenFromTheSwatchListChangesTheGrainANewStrokeTakes) {
+    session s("libraries-paper-choice");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    ASSERT_TRUE(start_to_palettes(s));
+    RECT canvas{};
+    ASSERT_TRUE(new_picture(s, &canvas));
+    // As on any first start, the first choice closes the card the layout counts as open, the second shows it.
+    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Papers")) << s.last_error();
+    x_input::pause_ms(500);
+    card_bar papers{};
+    ASSERT_TRUE(show_card(s, "Window > Library Palettes > Papers", &papers));
+    const RECT swatch = swatch_of(papers);
+    const x_screen::screen card = s.settle();
+
+    card_bar brushes{};
+    ASSERT_TRUE(brushes_card(s, &brushes));
+    ASSERT_TRUE(pick_variant(s, brushes, pencils, 0, "no-pencil"));
+    const x_screen::screen pencil = s.settle();
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the stroke on the canvas does not show";
+    const x_screen::screen first = s.settle();
+    s.write("stroke");
+    s.hand().key("z", x_input::control);
+    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo")) << "Ctrl+Z did not take the stroke away";
+
+    // A click on the swatch opens the list of the library's papers below it (the Quick Guide above
+    // changes too, as the pointer goes); its second row is another paper.
+    const x_screen::screen unlisted = s.settle();
+    s.hand().click(int(swatch.left + swatch.right) / 2, int(swatch.top + swatch.bottom) / 2);
+    RECT list{};
+    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
+        list = x_screen::changed_below(unlisted, sc, swatch.bottom);
+        return list.bottom - list.top > 2 * kListRow;
+    })) << "a click on the swatch opens no list";
+    s.settle();
+    s.write("list");
+    s.hand().click(int(list.left) + 60, int(list.top) + kListInset + kListRow + kListRow / 2);
+    ASSERT_TRUE(wait_changed(s, card, swatch, "not-chosen")) << "the second row chose no other paper";
+    const x_screen::screen chosen = s.settle();
+    s.write("chosen");
+    EXPECT_GT(colours_in(chosen, swatch), 16u) << "the swatch of the chosen paper shows no grain";
+    EXPECT_LT(share_same(chosen, card, swatch), 0.5) << "the chosen paper's swatch is much the first's";
+
+    // The same stroke over the chosen paper lays its pencil over another grain.
+    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the stroke over the chosen paper does not show";
+    const x_screen::screen second = s.settle();
+    s.write("stroke-chosen");
+    EXPECT_GT(differing_ink(first, second, canvas), 0.3)
+        << "the stroke over the chosen paper is much the first";
+    quit_without_saving(s);
+}
+
 // The file dialogs the window layer draws (not dialog resources): each item's box in the dialog, as the
 // layer places them, for a dialog `width` wide (440, with 140 more for the open dialog's preview).
 constexpr int kFileDialogWidth = 440, kFileDialogHeight = 330, kOpenPreviewWidth = 140;
