@@ -327,16 +327,39 @@ constexpr int kMoverCell = 40;
 // A cell holding an item is filled in this grey, an empty one in white.
 constexpr uint32_t kFilledCell = 0xC0C0C0;
 
-POINT mover_cell(const effect_dialog_run::dialog_place& d, int16_t list, int row, int column) {
+// The rectangle of a list's cell on the screen, and its middle.
+RECT mover_cell_rect(const effect_dialog_run::dialog_place& d, int16_t list, int row, int column) {
     const RECT r = d.on_screen(list);
-    return POINT{r.left + column * kMoverCell + kMoverCell / 2, r.top + row * kMoverCell + kMoverCell / 2};
+    const int left = r.left + column * kMoverCell, top = r.top + row * kMoverCell;
+    return RECT{left, top, left + kMoverCell, top + kMoverCell};
+}
+POINT mover_cell(const effect_dialog_run::dialog_place& d, int16_t list, int row, int column) {
+    const RECT r = mover_cell_rect(d, list, row, column);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 // Whether the list's cell shows an item: its corner in the filled cell's grey.
 bool cell_filled(const x_screen::screen& sc, const effect_dialog_run::dialog_place& d, int16_t list, int row,
                  int column) {
-    const RECT r = d.on_screen(list);
-    return sc.at(r.left + column * kMoverCell + 2, r.top + row * kMoverCell + 2) == kFilledCell;
+    const RECT r = mover_cell_rect(d, list, row, column);
+    return sc.at(r.left + 2, r.top + 2) == kFilledCell;
+}
+
+// Waits for the layer's file dialog `width` wide to come up over `before`, writes the screen as the step and
+// types the text (a name, or a path) and Return; false, with a failure, when no dialog comes.
+bool answer_file_dialog(session& s, effect_dialog_run::effect_run& run, const x_screen::screen& before,
+                        int width, const char* step, const std::string& text) {
+    effect_dialog_run::dialog_place d;
+    if (!run.wait_dialog_on_screen(before, file_dialog_items(width), &d)) {
+        s.write(std::string(step) + "-missing");
+        ADD_FAILURE() << step << ": " << run.why();
+        return false;
+    }
+    s.settle();
+    s.write(step);
+    s.hand().type(text);
+    s.hand().key("Return");
+    return true;
 }
 
 // The library files under the folder whose name is `name`.
@@ -376,13 +399,7 @@ TEST(Acceptance, APaperDraggedIntoANewLibraryInTheMoverIsThereWhenItOpensAgain) 
     // New on the right asks where the new library goes: its name typed over the suggested one.
     const x_screen::screen with_mover = s.settle();
     ASSERT_TRUE(run.click_item(mover, kMoverNew)) << run.why();
-    effect_dialog_run::dialog_place save;
-    ASSERT_TRUE(run.wait_dialog_on_screen(with_mover, file_dialog_items(kFileDialogWidth), &save))
-        << "New showed no save dialog: " << run.why();
-    s.settle();
-    s.write("new-library");
-    s.hand().type("Mine.PAP");
-    s.hand().key("Return");
+    ASSERT_TRUE(answer_file_dialog(s, run, with_mover, kFileDialogWidth, "new-library", "Mine.PAP"));
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
         return share_same(sc, with_mover, mover.content()) > 0.8;
     })) << "the mover did not come back after the new library's name";
@@ -397,9 +414,7 @@ TEST(Acceptance, APaperDraggedIntoANewLibraryInTheMoverIsThereWhenItOpensAgain) 
     })) << "the dragged paper did not show in the new library";
     const x_screen::screen copied = s.settle();
     s.write("copied");
-    const RECT copy_cell{mover.on_screen(kMoverRightList).left, mover.on_screen(kMoverRightList).top,
-                         mover.on_screen(kMoverRightList).left + kMoverCell,
-                         mover.on_screen(kMoverRightList).top + kMoverCell};
+    const RECT copy_cell = mover_cell_rect(mover, kMoverRightList, 0, 0);
     ASSERT_TRUE(run.press(mover, kMoverDone)) << run.why();
 
     // Reopened, the mover's right side opened on the new library shows the copy again.
@@ -408,13 +423,7 @@ TEST(Acceptance, APaperDraggedIntoANewLibraryInTheMoverIsThereWhenItOpensAgain) 
     EXPECT_FALSE(cell_filled(s.shown(), again, kMoverRightList, 0, 0)) << "the right side is not closed";
     const x_screen::screen reopened = s.settle();
     ASSERT_TRUE(run.click_item(again, kMoverRightOpen)) << run.why();
-    effect_dialog_run::dialog_place open;
-    ASSERT_TRUE(run.wait_dialog_on_screen(reopened, file_dialog_items(kFileDialogWidth), &open))
-        << "Open on the right showed no open dialog: " << run.why();
-    s.settle();
-    s.write("open-library");
-    s.hand().type(made[0]);
-    s.hand().key("Return");
+    ASSERT_TRUE(answer_file_dialog(s, run, reopened, kFileDialogWidth, "open-library", made[0]));
     ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
         return cell_filled(sc, again, kMoverRightList, 0, 0);
     })) << "the new library opened on the right shows no paper";

@@ -248,22 +248,6 @@ TEST_F(LibraryMover, CellsShowTheKindsPictures) {
     }
 }
 
-// The names of the resources of that type in the resource file, in index order.
-std::vector<std::string> resource_names(int16_t ref, ResType type) {
-    std::vector<std::string> names;
-    const int16_t saved = get_current_resource_file();
-    set_current_resource_file(ref);
-    for (int16_t i = 1; i <= count_current_file_resources(type); ++i) {
-        Handle h = get_current_file_indexed_resource(type, i);
-        int16_t id = 0;
-        ResType t = 0;
-        Str255 name{};
-        if (h && get_resource_info(h, &id, &t, name)) names.push_back(pstring_text(name));
-    }
-    set_current_resource_file(saved);
-    return names;
-}
-
 // The bytes of the named resource of that type in the resource file; empty when it has none.
 std::vector<uint8_t> resource_bytes(int16_t ref, ResType type, const std::string& name) {
     const int16_t saved = get_current_resource_file();

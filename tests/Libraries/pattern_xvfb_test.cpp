@@ -11,12 +11,12 @@
 
 #include "Base/command_guids.h"
 #include "Base/current_document.h"
-#include "CommandRegistry/guid_commands.h"
 #include "Libraries/pattern_library.h"
 #include "Palettes/tool_selection.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/clipboard_sync.h"
+#include "loop_command.h"
 #include "support/effect_dialog_run.h"
 
 namespace pattern_xvfb_test {
@@ -25,16 +25,6 @@ using effect_dialog_run::dialog_place;
 using effect_dialog_run::effect_run;
 
 constexpr int16_t kCaptureDialog = 47, kNameField = 3;
-
-// The item sits one submenu deeper than a path on the screen reaches: its handler runs from the program's
-// loop, as the row's click runs it.
-void run_capture_from_the_loop() {
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        menu_item_record record{1, 0, 0, 0};
-        if (command_handler h = command_handler_of_guid(kGuidPatternsCapturePattern)) h(&record);
-    });
-}
 
 TEST(PatternXvfbScenario, DISABLED_APatternCapturedFromADraggedSelection) {
     effect_dialog_run::started_on_x p;
@@ -60,7 +50,7 @@ TEST(PatternXvfbScenario, DISABLED_APatternCapturedFromADraggedSelection) {
         << why;
     ASSERT_TRUE(p.run_until([&] { return canvas_has_selection(p.picture); })) << "the drag made no selection";
 
-    run_capture_from_the_loop();
+    loop_command::run_from_the_loop(kGuidPatternsCapturePattern);
     effect_dialog_run::awaited_dialog dialog(kCaptureDialog);
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
