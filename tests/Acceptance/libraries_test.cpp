@@ -8,6 +8,13 @@
 // source (File > Clone Source > Set Clone Source, its first item) fills a new picture through Edit > Fill >
 // Fill with Clone Source, the bricks tiled over the whole canvas, and Ctrl+Z gives the white paper back. The
 // screens are written as acceptance/libraries-patterns-<step>.png and libraries-pattern-fill-<step>.png.
+// Another paper chosen from the swatch's list lays a new stroke over its own grain (libraries-paper-choice).
+// File > Movers > Paper Mover: New on the right makes a library file, a paper dragged across is copied into
+// it, and the mover opened again on that library shows the copy (libraries-mover). File > Open: a double
+// click enters a folder holding a photo, Browse shows that folder in the browser and a double click there
+// opens the photo (libraries-browser). A rectangle selected over a stroke becomes a pattern by Capture
+// Pattern and its dialog, the Patterns palette shows it, and Check Out Pattern opens it as a document
+// showing the selected piece (libraries-pattern-capture).
 #include <gtest/gtest.h>
 
 #include <algorithm>
