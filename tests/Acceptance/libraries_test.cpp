@@ -197,32 +197,45 @@ double differing_ink(const x_screen::screen& one, const x_screen::screen& two, c
     return either ? double(differ) / double(either) : 0.0;
 }
 
-TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
-    session s("libraries-papers");
-    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+// What the papers scenarios start from: a new picture, the Papers card shown with the current paper's
+// swatch, and a Grainy Pencil stroke laid across the canvas and taken away again with Ctrl+Z.
+struct pencil_start {
+    RECT canvas{}, swatch{};
+    x_screen::screen card, pencil, first; // the card shown; the canvas before the stroke, and with it
+};
+
+void start_with_a_pencil_stroke(session& s, pencil_start* p) {
     ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    const x_screen::screen blank = s.settle();
+    ASSERT_TRUE(new_picture(s, &p->canvas));
     // On a first start the Papers card counts as open below the foot of its palette's scrolled list, so
     // the first choice closes it and the second shows it.
     ASSERT_TRUE(s.choose_path("Window > Library Palettes > Papers")) << s.last_error();
     x_input::pause_ms(500);
     card_bar papers{};
     ASSERT_TRUE(show_card(s, "Window > Library Palettes > Papers", &papers));
-    const RECT swatch = swatch_of(papers);
-    const x_screen::screen card = s.settle();
-    EXPECT_GT(colours_in(card, swatch), 16u) << "the Papers card's swatch shows no grain";
+    p->swatch = swatch_of(papers);
+    p->card = s.settle();
+    EXPECT_GT(colours_in(p->card, p->swatch), 16u) << "the Papers card's swatch shows no grain";
 
     card_bar brushes{};
     ASSERT_TRUE(brushes_card(s, &brushes));
     ASSERT_TRUE(pick_variant(s, brushes, pencils, 0, "no-pencil"));
-    const x_screen::screen pencil = s.settle();
-    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the stroke on the canvas does not show";
-    const x_screen::screen first = s.settle();
+    p->pencil = s.settle();
+    ASSERT_TRUE(paint_stroke(s, p->canvas, 0.3, 0.3)) << "the stroke on the canvas does not show";
+    p->first = s.settle();
     s.write("stroke");
     s.hand().key("z", x_input::control);
-    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo")) << "Ctrl+Z did not take the stroke away";
+    ASSERT_TRUE(wait_same(s, p->pencil, p->canvas, "undo")) << "Ctrl+Z did not take the stroke away";
+}
+
+TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
+    session s("libraries-papers");
+    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
+    pencil_start p;
+    ASSERT_NO_FATAL_FAILURE(start_with_a_pencil_stroke(s, &p));
+    const RECT& canvas = p.canvas;
+    const RECT& swatch = p.swatch;
+    const x_screen::screen &card = p.card, &pencil = p.pencil, &first = p.first;
     ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the repeated stroke does not show";
     // The same drag over the same grain lays the same pencil: what differs later is the grain's doing.
     EXPECT_LT(differing_ink(first, s.settle(), canvas), 0.05)
@@ -258,26 +271,11 @@ TEST(Acceptance, PapersCardShowsTheGrainAStrokeTakesItAndInvertPaperTurnsIt) {
 TEST(Acceptance, AnotherPaperChosenFromTheSwatchListChangesTheGrainANewStrokeTakes) {
     session s("libraries-paper-choice");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    // As on any first start, the first choice closes the card the layout counts as open, the second shows it.
-    ASSERT_TRUE(s.choose_path("Window > Library Palettes > Papers")) << s.last_error();
-    x_input::pause_ms(500);
-    card_bar papers{};
-    ASSERT_TRUE(show_card(s, "Window > Library Palettes > Papers", &papers));
-    const RECT swatch = swatch_of(papers);
-    const x_screen::screen card = s.settle();
-
-    card_bar brushes{};
-    ASSERT_TRUE(brushes_card(s, &brushes));
-    ASSERT_TRUE(pick_variant(s, brushes, pencils, 0, "no-pencil"));
-    const x_screen::screen pencil = s.settle();
-    ASSERT_TRUE(paint_stroke(s, canvas, 0.3, 0.3)) << "the stroke on the canvas does not show";
-    const x_screen::screen first = s.settle();
-    s.write("stroke");
-    s.hand().key("z", x_input::control);
-    ASSERT_TRUE(wait_same(s, pencil, canvas, "undo")) << "Ctrl+Z did not take the stroke away";
+    pencil_start p;
+    ASSERT_NO_FATAL_FAILURE(start_with_a_pencil_stroke(s, &p));
+    const RECT& canvas = p.canvas;
+    const RECT& swatch = p.swatch;
+    const x_screen::screen &card = p.card, &first = p.first;
 
     // A click on the swatch opens the list of the library's papers below it (the Quick Guide above
     // changes too, as the pointer goes); its second row is another paper.
