@@ -298,6 +298,7 @@ TEST_F(PluginLayerMaking, TheEditMenuStopsAtTheStepsOfBeforeWhileThePluginAnswer
     free_menu(g_edit);
     g_edit = nullptr;
     dispose_test_canvas(doc_);
+    dispose_suite_plugin(plugin);
     unregister_plugin_module(kModule);
 }
 
