@@ -108,16 +108,18 @@ void exchange_planes(undo_step* s, undo_record* r, Rect* grow) {
         *grow = rect_union(*grow, rect_offset(changed, layer->origin_h, layer->origin_v));
 }
 
-// A command's step of plane and plug-in notes alone changes only the exchanged tiles: the area redrawn is theirs.
-// Any other note keeps the whole document's.
+// A command's step of plane notes, with plug-in notes or not, changes only the exchanged tiles: the area
+// redrawn is theirs. Any other note keeps the whole document's.
 bool only_plane_notes(undo_record* r) {
     if (r->kind != undo_kind_command_steps && r->kind != undo_kind_command_steps_undone) return false;
     if (r->shape_points.next != nullptr && !list_is_empty(&r->shape_points)) return false;
+    bool planes = false;
     for (list_node* n = r->steps.next; n != &r->steps; n = n->next) {
         const int16_t type = reinterpret_cast<undo_step*>(n)->type;
         if (type != step_layer_planes && type != step_plugin_layer) return false;
+        planes = planes || type == step_layer_planes;
     }
-    return true;
+    return planes;
 }
 
 void copy_transform_state(const picture* layer, undo_step* s) {
