@@ -22,6 +22,7 @@
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 #include "PlugIns/basic_suite.h"
@@ -210,6 +211,39 @@ TEST_F(PluginLayerMaking, TheModuleMakesItsLayerAndChangesItInUndoableSteps) {
         dispose_test_canvas(doc_);
         layer_ = nullptr;
     }
+}
+
+// A layer that asks for update rectangles holds a lock on its plug-in and is counted; when its step is
+// undone and dropped, the layer goes and gives both back.
+TEST_F(PluginLayerMaking, ALayerAskingForUpdatesHoldsItsPlugInUntilItGoes) {
+    fakeplugin::registered fake;
+    ASSERT_NO_FATAL_FAILURE(make_document(false));
+    const int16_t counted = update_rect_layer_count;
+    suite_plugin* const saved = current_suite_plugin;
+    current_suite_plugin = fake.plugin;
+    {
+        plugin_layer_call choice;
+        const uint32_t block = 3;
+        const plugin_layer_spec spec{kLayerOriginalEmpty, plugin_flag_update_rects, &block, sizeof block};
+        ASSERT_EQ(host_basic_suite()->plugin_layers->make_layer(&spec), 0);
+    }
+    current_suite_plugin = saved;
+    plugin_layer* made = as_plugin_layer(doc_->current_layer);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->plugin_flags, plugin_flag_update_rects | 0x2u);
+    EXPECT_EQ(update_rect_layer_count, counted + 1);
+    EXPECT_EQ(fake.plugin->module.lock_count, 1);
+    const Rect own_area = rect_offset(made->bounds, -made->origin_h, -made->origin_v);
+    EXPECT_EQ(edges(made->plugin_area), edges(own_area));
+    EXPECT_EQ(edges(made->pending_update), edges(own_area)) << "rendered whole at the next redraw";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(update_rect_layer_count, counted + 1) << "an undone layer lives in its step";
+    begin_command_undo(kPluginLayerUndoCommand);
+    commit_undo_record();
+    EXPECT_EQ(update_rect_layer_count, counted);
+    EXPECT_EQ(fake.plugin->module.lock_count, 0);
+    EXPECT_EQ(loaded_plugin_module_count(), 0);
+    dispose_test_canvas(doc_);
 }
 
 // A stand-in layer plug-in in the program: what it finds in the Edit menu while it answers the user's
