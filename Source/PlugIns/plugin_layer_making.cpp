@@ -105,6 +105,27 @@ plugin_layer* own_layer(int32_t* result) {
     return p;
 }
 
+// The image plane a read or write of the plug-in's own layer (original 0) or its original (1) goes
+// through, once the rectangle and the room for its pixels are checked; null with the refusal in result.
+IPictureDatabase* checked_plane(int32_t original, const suite_rect* rect, const void* pixels, int32_t room,
+                                plugin_layer** layer, int32_t* result) {
+    plugin_layer* p = own_layer(result);
+    if (p == nullptr) return nullptr;
+    *result = kSuiteBadParameter;
+    if (original != 0 && original != 1) return nullptr;
+    picture* from = original != 0 ? p->original_picture : p;
+    *result = kSuiteCannotNow;
+    if (from == nullptr) return nullptr;
+    *result = kSuiteBadParameter;
+    if (pixels == nullptr || !lies_in(rect, from) || room < 0 || pixels_in(*rect) > room) return nullptr;
+    *result = kSuiteCannotNow;
+    IPictureDatabase* db = slot_database(from->image_plane);
+    if (db == nullptr) return nullptr;
+    *result = 0;
+    *layer = p;
+    return db;
+}
+
 // What the choice changed, drawn when it ends; outside a choice (a render) at once.
 void mark_changed(picture* layer, const Rect& r) {
     const Rect on_canvas = rect_offset(r, layer->origin_h, layer->origin_v);
@@ -129,16 +150,21 @@ bool open_call_step() {
     return true;
 }
 
+// The picture lies where the other does: its database's content offset, bounds and origin.
+void take_place_of(picture* to, const picture* from) {
+    to->content_h = from->content_h;
+    to->content_v = from->content_v;
+    to->tile_aligned = from->tile_aligned;
+    to->bounds = from->bounds;
+    to->origin_h = from->origin_h;
+    to->origin_v = from->origin_v;
+}
+
 // The layer's pictures: the original's size and place when there is one to take, else the document's.
 bool give_layer_pictures(plugin_layer* p, canvas* c, picture* from) {
     if (from != nullptr) {
         if (init_picture(p, from->height, from->width, kClearPixel) == nullptr) return false;
-        p->content_h = from->content_h;
-        p->content_v = from->content_v;
-        p->tile_aligned = from->tile_aligned;
-        p->bounds = from->bounds;
-        p->origin_h = from->origin_h;
-        p->origin_v = from->origin_v;
+        take_place_of(p, from);
         p->opacity = from->opacity;
         p->composite_method = from->composite_method;
         return true;
@@ -158,12 +184,7 @@ picture* empty_original(const plugin_layer* p) {
     if (o == nullptr) return nullptr;
     o->kind = picture_kind_pixel;
     o->depth = 1;
-    o->content_h = p->content_h;
-    o->content_v = p->content_v;
-    o->tile_aligned = p->tile_aligned;
-    o->bounds = p->bounds;
-    o->origin_h = p->origin_h;
-    o->origin_v = p->origin_v;
+    take_place_of(o, p);
     o->opacity = 0xFFFF;
     o->transparency_on = 1;
     return o;
@@ -281,36 +302,25 @@ int32_t suite_get_layer_size(int32_t* height, int32_t* width) {
 }
 
 int32_t suite_read_layer(int32_t original, const suite_rect* rect, uint32_t* pixels, int32_t capacity) {
+    plugin_layer* p = nullptr;
     int32_t result = 0;
-    plugin_layer* p = own_layer(&result);
-    if (p == nullptr) return result;
-    if (original != 0 && original != 1) return kSuiteBadParameter;
-    picture* from = original != 0 ? p->original_picture : p;
-    if (from == nullptr) return kSuiteCannotNow;
-    if (pixels == nullptr || !lies_in(rect, from) || capacity < 0 || pixels_in(*rect) > capacity)
-        return kSuiteBadParameter;
-    IPictureDatabase* db = slot_database(from->image_plane);
-    if (db == nullptr) return kSuiteCannotNow;
-    const suite_rect r = *rect;
-    const int32_t width = r.right - r.left;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        db->pb_get(int16_t(y), int16_t(r.left), int16_t(width), pixels + int64_t(y - r.top) * width);
+    IPictureDatabase* db = checked_plane(original, rect, pixels, capacity, &p, &result);
+    if (db == nullptr) return result;
+    const int32_t width = rect->right - rect->left;
+    for (int32_t y = rect->top; y < rect->bottom; ++y)
+        db->pb_get(int16_t(y), int16_t(rect->left), int16_t(width), pixels + int64_t(y - rect->top) * width);
     return 0;
 }
 
 int32_t suite_write_layer(const suite_rect* rect, const uint32_t* pixels, int32_t count) {
+    plugin_layer* p = nullptr;
     int32_t result = 0;
-    plugin_layer* p = own_layer(&result);
-    if (p == nullptr) return result;
-    if (pixels == nullptr || !lies_in(rect, p) || count < 0 || pixels_in(*rect) > count)
-        return kSuiteBadParameter;
-    IPictureDatabase* db = slot_database(p->image_plane);
-    if (db == nullptr) return kSuiteCannotNow;
-    const suite_rect r = *rect;
-    const int32_t width = r.right - r.left;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        db->pb_put(int16_t(y), int16_t(r.left), int16_t(width), pixels + int64_t(y - r.top) * width);
-    mark_changed(p, as_rect(r));
+    IPictureDatabase* db = checked_plane(0, rect, pixels, count, &p, &result);
+    if (db == nullptr) return result;
+    const int32_t width = rect->right - rect->left;
+    for (int32_t y = rect->top; y < rect->bottom; ++y)
+        db->pb_put(int16_t(y), int16_t(rect->left), int16_t(width), pixels + int64_t(y - rect->top) * width);
+    mark_changed(p, as_rect(*rect));
     return 0;
 }
 

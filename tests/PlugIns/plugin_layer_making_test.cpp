@@ -36,6 +36,7 @@
 #include "PlugIns/suite_plugins.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
+#include "plugin_document_test.h"
 #include "support/engine_test_setup.h"
 #include "support/fake_layer_plugin.h"
 #include "support/layer_script_support.h"
@@ -95,34 +96,9 @@ uint32_t mask_of(const plugin_layer* p) {
     return mask;
 }
 
-class PluginLayerMaking : public ::testing::Test {
+class PluginLayerMaking : public PluginDocumentTest {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        set_alerts_silenced(true);
-        ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                          fsRdPerm),
-                  -1);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("plugin_layer_making"));
-        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
-        scripts_.start("plugin_layer_making");
-        char pattern[] = "/tmp/plugin_layer_making_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        if (doc_ != nullptr) dispose_test_canvas(doc_);
-        current_canvas = nullptr;
-        while (suite_plugin* plugin = nth_suite_plugin(1))
-            dispose_suite_plugin(plugin);
-        EXPECT_EQ(loaded_plugin_module_count(), 0);
-        scripts_.stop();
-        reset_undo_pool_for_testing();
-        set_alerts_silenced(false);
-        kept_.put_back();
-        std::error_code ignored;
-        if (!root_.empty()) fs::remove_all(root_, ignored);
-    }
+    PluginLayerMaking() : PluginDocumentTest("plugin_layer_making") {}
     void make_document(bool with_layer) {
         mask_channel* mask = nullptr;
         ASSERT_NO_FATAL_FAILURE(
@@ -141,11 +117,7 @@ class PluginLayerMaking : public ::testing::Test {
         ASSERT_EQ(load_plugins_from_folder(folder), 1);
         ASSERT_NE(layer_plugin_list.next, &layer_plugin_list);
     }
-    canvas* doc_ = nullptr;
     picture* layer_ = nullptr;
-    std::string root_;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 // Over a current pixel layer, the plug-in layer takes its place and keeps it as its original; without
