@@ -105,7 +105,17 @@ bool choose_first_of_last_submenu(session& s, const std::string& title_text, x_s
     return true;
 }
 
-TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
+// One plug-in scenario: the module installed as the plug-in it is to be, chosen from the last submenu of
+// its menu; it was loaded for the call, told, and let go after it.
+struct plugin_scenario {
+    bool (*install)(const std::string& folder);
+    const char* menu;        // the menu whose last item opens the plug-in's submenu
+    const char* menu_screen; // the screen with the submenu open
+    std::vector<std::string> told;
+    const char* after; // the name of the screen afterwards
+};
+
+void run_plugin_scenario(const plugin_scenario& k) {
     session s("plugins");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
     char pattern[] = "/tmp/gessary_program_XXXXXX";
@@ -120,7 +130,7 @@ TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
     } remove_program{program};
     std::string why;
     ASSERT_TRUE(copy_program_folders(program, &why)) << why;
-    ASSERT_TRUE(test_plugin_folder::install(program + "/Support/Plug-in Support"));
+    ASSERT_TRUE(k.install(program + "/Support/Plug-in Support"));
     const std::string log = s.program().home() + "/plugin.log";
     s.program().use_program_folder(program);
     s.program().set_environment("GESSARY_TEST_PLUGIN_LOG", log);
@@ -128,65 +138,37 @@ TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
     ASSERT_TRUE(start_to_palettes(s));
     RECT canvas{};
     ASSERT_TRUE(new_picture(s, &canvas));
-
-    // Effects, then its last item, which the program added: Plug-in Filters, with the plug-in's item.
     x_screen::screen shown;
-    ASSERT_TRUE(choose_first_of_last_submenu(s, "Effects", &shown, &why)) << why;
-    EXPECT_TRUE(shown.write("acceptance/plugins-menu.png"));
-    // Run, it was loaded for the call and let go after it.
-    const std::vector<std::string> expected = {"AI Reload Plug-in", "Plugin Filter Go", "AI Unload Plug-in"};
-    bool ran = false;
-    for (int i = 0; i < kAnswerTries && !ran; ++i) {
-        ran = lines_of(log) == expected;
-        if (!ran) acceptance::pause();
+    ASSERT_TRUE(choose_first_of_last_submenu(s, k.menu, &shown, &why)) << why;
+    EXPECT_TRUE(shown.write(k.menu_screen));
+    bool told = false;
+    for (int i = 0; i < kAnswerTries && !told; ++i) {
+        told = lines_of(log) == k.told;
+        if (!told) acceptance::pause();
     }
-    EXPECT_EQ(lines_of(log), expected) << "the plug-in was not run from its menu";
+    EXPECT_EQ(lines_of(log), k.told) << "the plug-in was not run from its menu";
     const x_screen::screen before = s.settle();
-    s.write("ran");
+    s.write(k.after);
     s.hand().key("q", x_input::control);
     dont_save_and_end(s, before);
 }
 
+// Effects, then its last item, which the program added: Plug-in Filters, with the plug-in's item.
+TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
+    run_plugin_scenario({test_plugin_folder::install,
+                         "Effects",
+                         "acceptance/plugins-menu.png",
+                         {"AI Reload Plug-in", "Plugin Filter Go", "AI Unload Plug-in"},
+                         "ran"});
+}
+
+// Layers, then its last item, which the program added: Plug-in Layers, with the plug-in's item.
 TEST(PluginsAcceptance, TheLayerPlugInInACopiedProgramFolderMakesItsLayerFromItsMenu) {
-    session s("plugins");
-    if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
-    char pattern[] = "/tmp/gessary_program_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string program = pattern;
-    struct removed {
-        std::string folder;
-        ~removed() {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } remove_program{program};
-    std::string why;
-    ASSERT_TRUE(copy_program_folders(program, &why)) << why;
-    ASSERT_TRUE(test_plugin_folder::install_layer_plugin(program + "/Support/Plug-in Support"));
-    const std::string log = s.program().home() + "/plugin.log";
-    s.program().use_program_folder(program);
-    s.program().set_environment("GESSARY_TEST_PLUGIN_LOG", log);
-
-    ASSERT_TRUE(start_to_palettes(s));
-    RECT canvas{};
-    ASSERT_TRUE(new_picture(s, &canvas));
-    // Layers, then its last item, which the program added: Plug-in Layers, with the plug-in's item.
-    x_screen::screen shown;
-    ASSERT_TRUE(choose_first_of_last_submenu(s, "Layers", &shown, &why)) << why;
-    EXPECT_TRUE(shown.write("acceptance/plugins-layer-menu.png"));
-
-    const std::vector<std::string> expected = {"AI Reload Plug-in", "Plugin Floater Menu Hit",
-                                               "AI Unload Plug-in"};
-    bool told = false;
-    for (int i = 0; i < kAnswerTries && !told; ++i) {
-        told = lines_of(log) == expected;
-        if (!told) acceptance::pause();
-    }
-    EXPECT_EQ(lines_of(log), expected) << "the layer plug-in was not told its menu hit";
-    const x_screen::screen before = s.settle();
-    s.write("layer");
-    s.hand().key("q", x_input::control);
-    dont_save_and_end(s, before);
+    run_plugin_scenario({test_plugin_folder::install_layer_plugin,
+                         "Layers",
+                         "acceptance/plugins-layer-menu.png",
+                         {"AI Reload Plug-in", "Plugin Floater Menu Hit", "AI Unload Plug-in"},
+                         "layer"});
 }
 
 } // namespace
