@@ -22,6 +22,7 @@
 #include "Platform/Daubery/pickup_strip.h"
 #include "Platform/Daubery/water_color_dabs.h"
 #include "Platform/Daubery/well_paint.h"
+#include "Platform/Daubery/wet_paint_dabs.h"
 #include "Source/Brushes/brush_variant.h"
 
 namespace {
@@ -369,23 +370,32 @@ bool lay_dab(const DabInstance& instance, Rect* changed) {
     const BrushVariant* v = &dab_method_settings(*live, instance.index);
     if (variant_paints_water_color(*v)) return lay_water_color_dab(instance, target, *v, changed);
     if (variant_paints_liquid_ink(*v)) return lay_liquid_ink_dab(instance, target, *v, changed);
+    // The wet paint methods lay into the wet-paint plane, with no pixel method of their own.
+    const bool wet_paint = pen_type_is_wet_paint(v->pen_type);
     DabPlan plan;
-    if (!plan_dab(*v, target, plan)) return false;
+    if (!wet_paint && !plan_dab(*v, target, plan)) return false;
+    if (wet_paint &&
+        ((v->dab_type < dab_circular || v->dab_type > dab_captured) && !dab_type_is_tool(v->dab_type)))
+        return false;
 
     BrushDab* dab = current_brush_dab();
     if (!dab_is_current(*dab, *v)) {
         if (build_dab_from_variant(*dab, *v) != 0) return false;
     }
-    if (!dab_type_is_tool(v->dab_type)) return lay_pixel_dab(instance, target, v, plan, changed);
+    auto lay_one = [&](const DabInstance& one) {
+        return wet_paint ? lay_wet_paint_dab(one, target, *v, changed)
+                         : lay_pixel_dab(one, target, v, plan, changed);
+    };
+    if (!dab_type_is_tool(v->dab_type)) return lay_one(instance);
     DabInstance d = instance;
     shape_tool_dab(*v, d);
-    if (!tool_sprays(v->dab_type)) return lay_pixel_dab(d, target, v, plan, changed);
+    if (!tool_sprays(v->dab_type)) return lay_one(d);
     // The airbrushes lay their droplets one by one, each as a dab of its own.
     static DabInstance droplets[kMaxSprayDroplets];
     const int count = spray_droplets(*v, d, droplets, kMaxSprayDroplets);
     bool any = false;
     for (int i = 0; i < count; ++i)
-        any |= lay_pixel_dab(droplets[i], target, v, plan, changed);
+        any |= lay_one(droplets[i]);
     return any;
 }
 
