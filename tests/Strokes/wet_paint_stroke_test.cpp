@@ -4,6 +4,7 @@
 // plane as they were (redo, the stroke's planes).
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Brushes/brush_variant.h"
@@ -16,6 +17,7 @@
 #include "Scripts/undo_steps.h"
 #include "Strokes/stroke_driver.h"
 #include "driver_test_support.h"
+#include "support/numbered_messages.h"
 
 namespace wet_paint_stroke_test {
 
@@ -232,16 +234,20 @@ TEST_F(WetPaintStroke, UndoingADryMakesThePaintWetAgain) {
     EXPECT_EQ(get_wet_pixel(doc.c, 80, 40), shown);
 }
 
-// Without memory for the wet plane the stroke does not start and the picture stays as it was.
+// Without memory for the wet plane the stroke does not start, says so, and the picture stays as it was.
 TEST_F(WetPaintStroke, AStrokeWithoutMemoryForItsWetPaintPaintsNothing) {
     document doc(make_document(kHeight, kWidth));
     picture* layer = add_layer(doc.c, kHeight, kWidth, 0, 0);
     doc.c->current_layer = layer;
     const std::vector<uint32_t> image = read_plane(layer);
     use_method(pen_grain_wet_paint_subtractive);
-    set_memory_fail_countdown(1);
-    stroke(30, 130, 40);
-    set_memory_fail_countdown(0);
+    const int shown =
+        numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/wet-paint-messages.rsrc", [] {
+            set_memory_fail_countdown(1);
+            stroke(30, 130, 40);
+            set_memory_fail_countdown(0);
+        });
+    EXPECT_EQ(shown, 11) << "the out-of-memory message";
     EXPECT_EQ(layer->wet_paint, nullptr);
     EXPECT_EQ(slot_database(layer->aux_plane), nullptr);
     EXPECT_EQ(read_plane(layer), image);
