@@ -87,6 +87,7 @@ bool lay_wet_paint_dab(const DabInstance& d, const EngineDabTarget& target, cons
     const bool grained = v.pen_type == pen_grain_wet_paint_subtractive && f && f->get_grain_row;
     const bool grain_invert = (v.behavior_flags & behavior_grain_invert) != 0;
     const float grain = std::clamp(d.grain, 0.0f, 1.0f);
+    const bool keeps_transparency = target.is_layer && target.preserve_transparency && target.db;
     g_rows.fit(size_t(raster.width()));
     float* mask = g_rows.mask.data();
     uint32_t* wet = g_rows.wet.data();
@@ -106,6 +107,13 @@ bool lay_wet_paint_dab(const DabInstance& d, const EngineDabTarget& target, cons
             }
         }
         if (target.selection_db) limit_to_selection(target, y, a, n, cov);
+        // A layer that keeps its transparency takes wet paint only as far as it holds paint itself.
+        if (keeps_transparency) {
+            uint32_t* image = g_rows.selection.data();
+            target.db->pb_get(short(y), short(a), short(n), image);
+            for (int i = 0; i < n; ++i)
+                cov[i] *= float(255 - (image[i] >> 24)) * (1.0f / 255.0f);
+        }
         int lo = n, hi = -1;
         for (int i = 0; i < n; ++i)
             if (cov[i] > 0.0f) {

@@ -9,7 +9,8 @@ struct BrushVariant;
 
 // The grainy buildup (35) and the diffusing buildup (37) lay the paint colour subtractively into the wet
 // paint under the dab, the grainy one shaped by the paper grain; the wet eraser (36) takes wet paint away
-// by the dab's coverage. The picture's image is never written. The wet-paint object's area grows over
+// by the dab's coverage. The picture's image is never written; a layer that keeps its transparency takes
+// wet paint only by the coverage it has. The wet-paint object's area grows over
 // the pixels touched, and *changed with it; false when the target has no wet paint plane or nothing was
 // touched.
 bool lay_wet_paint_dab(const DabInstance& d, const EngineDabTarget& target, const BrushVariant& v,

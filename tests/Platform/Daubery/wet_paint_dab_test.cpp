@@ -88,8 +88,8 @@ TEST(WetPaintDabs, EachMethodOnStripedPaper) {
     }
 }
 
-// A second coat darkens as ink over ink; the eraser takes coverage away by its own; without wet paint
-// nothing is laid.
+// A second coat darkens as ink over ink; the eraser takes coverage away by its own; a layer keeping its
+// transparency takes paint by its coverage; without wet paint nothing is laid.
 TEST(WetPaintDabs, CoatsBuildUpTheEraserLiftsAndNoPlaneTakesNothing) {
     picture_holder layer(make_layer(kSide, kSide, 0xFF000000));
     ASSERT_TRUE(ensure_wet_paint(layer.p));
@@ -110,6 +110,18 @@ TEST(WetPaintDabs, CoatsBuildUpTheEraserLiftsAndNoPlaneTakesNothing) {
     lift.opacity = 0.5f;
     ASSERT_TRUE(lay_wet_paint_dab(lift, described(layer.p), world().variant, nullptr));
     EXPECT_NEAR(cover(wet_at(layer.p, 24, 24)), cover(two) / 2, 2);
+
+    // A layer that keeps its transparency takes wet paint only where it holds paint, by how much.
+    picture_holder kept(make_layer(kSide, kSide, 0xFF000000));
+    ASSERT_TRUE(ensure_wet_paint(kept.p));
+    kept.p->preserve_transparency = 1;
+    fill(kept.p, [](int x, int) { return x < 24 ? 0xFF000000u : x < 26 ? 0x80000000u : 0x00000000u; });
+    target(kept.p);
+    set_variant(dab_circular, pen_wet_paint_diffuse_subtractive, 8.0f);
+    ASSERT_TRUE(lay_wet_paint_dab(dab_at(24, 24, 8), described(kept.p), world().variant, nullptr));
+    EXPECT_EQ(wet_at(kept.p, 22, 24), 0u) << "transparent: no wet paint";
+    EXPECT_NEAR(cover(wet_at(kept.p, 25, 24)), 127, 2) << "half covered: half the paint";
+    EXPECT_EQ(cover(wet_at(kept.p, 28, 24)), 255) << "covered: all of it";
 
     picture_holder dry(make_layer(kSide, kSide, 0xFF000000));
     target(dry.p);
