@@ -60,10 +60,7 @@ CoverWindow g_cover;
 float grain_factor(DabGrain mode, float p, float g) {
     switch (mode) {
     case DabGrain::soft:
-        // From a grain of 0.5 down, the paint keeps off more and more of the paper's valleys while its
-        // peaks still take it fully: a low grain gives a broken mark, not a fainter one.
-        if (g < 0.5f) return g > 0.0f ? std::clamp((p + 2.0f * g - 1.0f) / (2.0f * g), 0.0f, 1.0f) : 0.0f;
-        return std::clamp(p + 2.0f * g - 1.0f, 0.0f, 1.0f);
+        return soft_grain_share(p, g);
     case DabGrain::threshold:
         return std::clamp((p - (1.0f - g)) * 16.0f + 0.5f, 0.0f, 1.0f);
     case DabGrain::bandpass:
@@ -194,15 +191,7 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const Br
     if (clip_x0 >= clip_x1 || y0 >= y1) return false;
     // While the stroke's undo step is open, the tiles the dab may change join it before they are
     // written, so the step keeps their old pixels.
-    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) {
-        GessaryGlobalFunctions* f = engine_functions();
-        if (f && f->save_tile_for_undo) {
-            for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
-                for (int column = clip_x0 / kRipTileSide; column <= (clip_x1 - 1) / kRipTileSide; ++column)
-                    f->save_tile_for_undo(db, static_cast<int16_t>(column), static_cast<int16_t>(row), true,
-                                          nullptr);
-        }
-    }
+    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) save_dab_tiles_for_undo(db, clip_x0, y0, clip_x1, y1);
 
     float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     float grain = std::clamp(d.grain, 0.0f, 1.0f);
@@ -361,6 +350,21 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const Br
 }
 
 } // namespace
+
+// A low grain gives a broken mark, not a fainter one.
+float soft_grain_share(float paper, float grain) {
+    if (grain < 0.5f)
+        return grain > 0.0f ? std::clamp((paper + 2.0f * grain - 1.0f) / (2.0f * grain), 0.0f, 1.0f) : 0.0f;
+    return std::clamp(paper + 2.0f * grain - 1.0f, 0.0f, 1.0f);
+}
+
+void save_dab_tiles_for_undo(IPictureDatabase* db, int x0, int y0, int x1, int y1) {
+    GessaryGlobalFunctions* f = engine_functions();
+    if (db == nullptr || f == nullptr || f->save_tile_for_undo == nullptr || x0 >= x1 || y0 >= y1) return;
+    for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
+        for (int column = x0 / kRipTileSide; column <= (x1 - 1) / kRipTileSide; ++column)
+            f->save_tile_for_undo(db, int16_t(column), int16_t(row), true, nullptr);
+}
 
 bool lay_dab(const DabInstance& instance, Rect* changed) {
     EngineDabTarget target;

@@ -33,21 +33,6 @@ struct WetPaintRows {
 };
 WetPaintRows g_rows;
 
-// The soft grain of the dab layer: from a grain of 0.5 down the paint keeps off the paper's valleys.
-float grain_share(float paper, float grain) {
-    if (grain < 0.5f)
-        return grain > 0.0f ? std::clamp((paper + 2.0f * grain - 1.0f) / (2.0f * grain), 0.0f, 1.0f) : 0.0f;
-    return std::clamp(paper + 2.0f * grain - 1.0f, 0.0f, 1.0f);
-}
-
-void save_tiles(IPictureDatabase* db, int x0, int y0, int x1, int y1) {
-    GessaryGlobalFunctions* f = engine_functions();
-    if (f == nullptr || f->save_tile_for_undo == nullptr) return;
-    for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
-        for (int column = x0 / kRipTileSide; column <= (x1 - 1) / kRipTileSide; ++column)
-            f->save_tile_for_undo(db, int16_t(column), int16_t(row), true, nullptr);
-}
-
 // The document's selection (255 minus its top byte) limits the coverage of row y from column x0.
 void limit_to_selection(const EngineDabTarget& target, int y, int x0, int n, float* cov) {
     uint32_t* sel = g_rows.selection.data();
@@ -77,7 +62,7 @@ bool lay_wet_paint_dab(const DabInstance& d, const EngineDabTarget& target, cons
     if (x0 >= x1 || y0 >= y1) return false;
     const float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     if (opacity <= 0.0f) return false;
-    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) save_tiles(db, x0, y0, x1, y1);
+    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) save_dab_tiles_for_undo(db, x0, y0, x1, y1);
 
     const bool lifts = v.pen_type == pen_wet_paint_remove_density;
     const DabKernel kernel = lifts ? DabKernel::remove_density : DabKernel::buildup;
@@ -103,7 +88,7 @@ bool lay_wet_paint_dab(const DabInstance& d, const EngineDabTarget& target, cons
                              int16_t(n), g_rows.grain.data());
             for (int i = 0; i < n; ++i) {
                 const float paper = float(g_rows.grain[size_t(i)]) / 255.0f;
-                cov[i] *= grain_share(grain_invert ? 1.0f - paper : paper, grain);
+                cov[i] *= soft_grain_share(grain_invert ? 1.0f - paper : paper, grain);
             }
         }
         if (target.selection_db) limit_to_selection(target, y, a, n, cov);

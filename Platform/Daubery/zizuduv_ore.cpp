@@ -6,6 +6,7 @@
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/engine_state.h"
 #include "Platform/Daubery/wet_paint_dabs.h"
 #include "Source/Brushes/brush_variant.h"
@@ -231,11 +232,8 @@ void ZizuduvOre::ApplyEffects(picture* target, canvas* doc, const Rect& drawn, b
     wet_area a;
     if (!find_wet_area(target, doc, grown, &a) || a.target.wet_paint_db == nullptr) return;
     // The spreading is part of the stroke: the tiles it may change join the stroke's undo step first.
-    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0 && a.f->save_tile_for_undo != nullptr)
-        for (int row = a.top / kRipTileSide; row <= (a.top + a.height - 1) / kRipTileSide; ++row)
-            for (int column = a.left / kRipTileSide; column <= (a.left + a.width - 1) / kRipTileSide;
-                 ++column)
-                a.f->save_tile_for_undo(a.target.wet_paint_db, int16_t(column), int16_t(row), true, nullptr);
+    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0)
+        save_dab_tiles_for_undo(a.target.wet_paint_db, a.left, a.top, a.left + a.width, a.top + a.height);
     const Rect area{int16_t(a.top), int16_t(a.left), int16_t(a.top + a.height), int16_t(a.left + a.width)};
     wet_rect_ = rect_union_of_edges(wet_rect_, area);
     for (int i = 0; i < steps; ++i)

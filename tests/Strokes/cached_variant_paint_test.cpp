@@ -187,10 +187,11 @@ TEST_F(CachedVariantPaint, TheWetPaintVariantsLayWetPaint) {
         for (uint32_t p : paint(&dark_shown))
             if ((p & 0xFF) < 0xC0) ++dark_image;
         EXPECT_EQ(dark_image, 0u) << "the image stays white while the paint is wet";
-        if (c.lays)
+        if (c.lays) {
             EXPECT_GT(dark_shown, 20u) << "the wet paint shows";
-        else
+        } else {
             EXPECT_EQ(dark_shown, 0u);
+        }
     }
 }
 

@@ -147,7 +147,9 @@ TEST_F(WetPaintStroke, TheStrokesEndSpreadsThePaintAsFarAsItsStepsReach) {
         if (unspread < 0) unspread = reach;
         EXPECT_GE(reach, 5) << "the dab's own reach";
         EXPECT_LE(reach, unspread + r.extra_reach);
-        if (r.extra_reach > 0) EXPECT_GT(reach, unspread) << "the paint spread past the dabs";
+        if (r.extra_reach > 0) {
+            EXPECT_GT(reach, unspread) << "the paint spread past the dabs";
+        }
     }
 }
 
@@ -241,12 +243,14 @@ TEST_F(WetPaintStroke, AStrokeWithoutMemoryForItsWetPaintPaintsNothing) {
     doc.c->current_layer = layer;
     const std::vector<uint32_t> image = read_plane(layer);
     use_method(pen_grain_wet_paint_subtractive);
+    const bool silenced = alerts_silenced();
     const int shown =
         numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/wet-paint-messages.rsrc", [] {
             set_memory_fail_countdown(1);
             stroke(30, 130, 40);
             set_memory_fail_countdown(0);
         });
+    set_alerts_silenced(silenced); // as the other tests find them
     EXPECT_EQ(shown, 11) << "the out-of-memory message";
     EXPECT_EQ(layer->wet_paint, nullptr);
     EXPECT_EQ(slot_database(layer->aux_plane), nullptr);

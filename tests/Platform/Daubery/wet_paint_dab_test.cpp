@@ -72,10 +72,11 @@ TEST(WetPaintDabs, EachMethodOnStripedPaper) {
         ASSERT_TRUE(lay_wet_paint_dab(d, described(layer.p), world().variant, &changed));
         const int even = cover(wet_at(layer.p, 24, 24)), odd = cover(wet_at(layer.p, 25, 24));
         EXPECT_GT(even, 200);
-        if (r.follows_grain)
+        if (r.follows_grain) {
             EXPECT_LT(odd, even / 2) << "the paper's valleys keep the paint off";
-        else
+        } else {
             EXPECT_EQ(odd, even) << "the grain plays no part";
+        }
         EXPECT_EQ(wet_at(layer.p, 2, 2), 0u) << "nothing outside the dab";
         for (int x = 0; x < kSide; ++x)
             EXPECT_EQ(pixel(layer.p, x, 24), image_before[size_t(x)]) << "the image is never painted";
