@@ -216,6 +216,21 @@ TEST_F(WetPaintStroke, UndoAndRedoRestoreTheImageAndTheWetPlane) {
     }
 }
 
+// Paint that the stroke's end spreads into a tile no dab reached is given back by undo too.
+TEST_F(WetPaintStroke, UndoGivesBackPaintSpreadIntoATileNoDabReached) {
+    document doc(make_document(kHeight, 300));
+    doc.c->current_layer = nullptr;
+    const std::vector<uint32_t> wet_before = wet_plane(doc.c);
+    use_method(pen_wet_paint_diffuse_subtractive, 8);
+    stroke(150, 230, 40);
+    int beyond = 0;
+    for (int x = 240; x < 300; ++x)
+        beyond += wet_cover(wet_at(doc.c, x, 40)) > 0;
+    ASSERT_GT(beyond, 0) << "the paint spread past the first tile's edge";
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(wet_plane(doc.c), wet_before);
+}
+
 // Wet paint dried and then given back by undo shows again: its area is wet once more.
 TEST_F(WetPaintStroke, UndoingADryMakesThePaintWetAgain) {
     document doc(make_document(kHeight, kWidth));
