@@ -71,6 +71,8 @@ BLEventHandler::BLEventHandler(canvas* c, bool full)
 
 BLEventHandler::~BLEventHandler() {
     BLBrushController::Instance()->RemoveListener(VariantChangedCall, this);
+    // A lab that closes while in front takes its menu bar with it.
+    if (full_ && active_) show_brush_lab_menus(false);
     // The tool in hand before the lab opened comes back with its closing.
     if (tool_index_ > 0) choose_tool(int16_t(tool_index_ + 1));
 }
@@ -81,6 +83,8 @@ void BLEventHandler::VariantChangedCall(void* self) {
 
 void BLEventHandler::Activate(bool active, bool first) {
     active_ = active;
+    // The lab proper has its own menu bar while it is in front; a lab canvas made only to show has not.
+    if (full_) show_brush_lab_menus(active);
     if (first) {
         tool_index_ = current_tool_index();
         if (full_ && !is_brush_kind(current_tool_kind)) choose_tool(tool_kind_brush);

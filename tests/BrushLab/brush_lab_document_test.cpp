@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "AppShell/activation.h"
+#include "AppShell/menu_guids.h"
 #include "AppShell/mouse_down.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "BrushLab/brush_lab_background.h"
 #include "BrushLab/brush_lab_commands.h"
@@ -31,6 +33,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Palettes/shortcut_manager.h"
 #include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
@@ -387,6 +390,95 @@ TEST_F(BrushLabDocument, TheLabWindowIsWrittenWithAStroke) {
         kInk)
         << "the stroke in the window";
     EXPECT_FALSE(window_png::write_window(window_of(lab), "brush-lab", "lab_window.png").empty());
+}
+
+// The lab's own menu bar and keys while its document is the front one; the program's whenever another
+// document, or none, is current. Each step of the table leaves exactly one of the two menus on the bar.
+TEST_F(BrushLabDocument, TheLabsMenuBarIsShownWhileTheLabIsInFront) {
+    // Each bar holds one menu of the test's own, as the command bar data file gives every bar its menus.
+    const std::string program_menu = "ABABABAB-0000-0000-0000-000000000001";
+    const std::string lab_menu = "ABABABAB-0000-0000-0000-000000000002";
+    static const bool bars_added = [&] {
+        add_command_bar(new CommandBar{kGuidMenuBar, {program_menu}, {}, {}, {}});
+        add_command_bar(new CommandBar{kGuidBrushLabMenuBar, {lab_menu}, {}, {}, {}});
+        return true;
+    }();
+    ASSERT_TRUE(bars_added);
+    ShortcutManager& keys = get_shortcut_manager();
+    keys.CreateTable(kGuidBrushLabKeys);
+    add_shortcut('l', kGuidEditUndo);
+    keys.CreateTable(kGuidProgramKeys);
+    add_shortcut('p', kGuidFileQuit);
+    const unsigned char program_title[] = "\x07Program", lab_title[] = "\x03Lab";
+    MenuHandle program = create_menu(3902, program_title), lab_bar = create_menu(3903, lab_title);
+    ASSERT_TRUE(program && lab_bar);
+    set_menu_for_guid(program_menu, program);
+    set_menu_for_guid(lab_menu, lab_bar);
+    insert_menu(program, 0);
+    auto times_on_bar = [](MenuHandle menu) {
+        int n = 0;
+        for (int16_t i = 0; i < count_bar_menus(); ++i)
+            n += get_bar_menu(i) == menu;
+        return n;
+    };
+
+    canvas* other = nullptr;
+    canvas* lab = nullptr;
+    struct step {
+        const char* what;
+        void (*act)(canvas** lab, canvas** other);
+        bool lab_menus;
+    };
+    const step steps[] = {
+        {"the lab opens", [](canvas** l, canvas**) { open_brush_lab(), *l = open_brush_lab_canvas(); }, true},
+        {"a new document comes in front",
+         [](canvas**, canvas** o) {
+             ASSERT_TRUE(create_new_document(80, 60, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+             *o = current_canvas;
+         },
+         false},
+        {"Brush Lab brings the lab back", [](canvas**, canvas**) { open_brush_lab(); }, true},
+        {"the other document is activated", [](canvas**, canvas** o) { activate_document(*o); }, false},
+        {"it is activated again", [](canvas**, canvas** o) { activate_document(*o); }, false},
+        {"the lab is activated", [](canvas** l, canvas**) { activate_document(*l); }, true},
+        {"the lab closes in front",
+         [](canvas** l, canvas**) {
+             close_document_window(*l);
+             dispose_layer(*l);
+             *l = nullptr;
+         },
+         false},
+        {"the lab opens again", [](canvas** l, canvas**) { open_brush_lab(), *l = open_brush_lab_canvas(); },
+         true},
+        {"no document is current", [](canvas**, canvas**) { make_document_current(nullptr, nullptr); },
+         false},
+        {"the lab comes back", [](canvas** l, canvas**) { activate_document(*l); }, true},
+        {"the other document comes in front again", [](canvas**, canvas** o) { activate_document(*o); },
+         false},
+        {"the lab closes behind it",
+         [](canvas** l, canvas**) {
+             close_document_window(*l);
+             dispose_layer(*l);
+             *l = nullptr;
+         },
+         false},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_NO_FATAL_FAILURE(s.act(&lab, &other));
+        EXPECT_EQ(brush_lab_menus_shown(), s.lab_menus);
+        EXPECT_EQ(times_on_bar(lab_bar), s.lab_menus ? 1 : 0);
+        EXPECT_EQ(times_on_bar(program), s.lab_menus ? 0 : 1);
+        EXPECT_EQ(keys.CommandForShortcut('l'), s.lab_menus ? kGuidEditUndo : "");
+        EXPECT_EQ(keys.CommandForShortcut('p'), s.lab_menus ? "" : kGuidFileQuit);
+    }
+
+    set_menu_for_guid(program_menu, nullptr);
+    set_menu_for_guid(lab_menu, nullptr);
+    remove_menu(program);
+    free_menu(program);
+    free_menu(lab_bar);
+    keys.DeleteTables();
 }
 
 } // namespace lab_document_test
