@@ -11,6 +11,7 @@
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/shortcut_manager.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "SelectionOps/underpainting_services.h"
 
 #include "AppShell/document_commands.h"
@@ -299,7 +300,11 @@ void install_shell_hooks() {
     set_brush_lab_window_hooks({.new_lab_document = [] { return new_document(true); },
                                 .activate_document = activate_document,
                                 .draw_canvas = redraw_document_window,
-                                .switch_command_bars = switch_brush_lab_command_bars});
+                                .switch_command_bars =
+                                    [](bool on) {
+                                        switch_brush_lab_command_bars(on);
+                                        draw_menu_bar();
+                                    }});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
     add_script_command_owner(library_choice_script_handlers);

@@ -20,6 +20,9 @@
 #include "BrushLab/brush_lab_handler.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "BrushLab/brush_lab_window.h"
+#include "BrushLab/brush_tracker.h"
+#include "BrushLab/tracker_element_procs.h"
+#include "Brushes/brush_library.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
@@ -35,10 +38,12 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Palettes/shortcut_manager.h"
 #include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -390,6 +395,99 @@ TEST_F(BrushLabDocument, TheLabWindowIsWrittenWithAStroke) {
         kInk)
         << "the stroke in the window";
     EXPECT_FALSE(window_png::write_window(window_of(lab), "brush-lab", "lab_window.png").empty());
+}
+
+// A brush stroke's brush joins the Brush Tracker's list while the palette shows it; nothing else does.
+TEST_F(BrushLabDocument, AStrokesBrushJoinsTheTrackerShown) {
+    BrushLibraryState names = brush_library_state;
+    set_pstring(brush_library_state.category_name, "Test Pens");
+    set_pstring(brush_library_state.variant_name, "Round 4");
+    open_brush_lab();
+    canvas* lab = open_brush_lab_canvas();
+    ASSERT_NE(lab, nullptr);
+    // No tracker shown: the stroke is painted and nothing is kept.
+    ASSERT_NO_FATAL_FAILURE(drag_row(lab, 100, 40, 120));
+    {
+        BLTrackerBuddy shown;
+        ASSERT_NO_FATAL_FAILURE(click(lab, centre(lab_background_button(lab_background_none))));
+        EXPECT_EQ(shown.Count(), 0) << "a press on the lab's panel paints nothing";
+        ASSERT_NO_FATAL_FAILURE(drag_row(lab, 200, 40, 300));
+        ASSERT_EQ(shown.Count(), 1);
+        EXPECT_EQ(shown.Entries()[0].category, "Test Pens");
+        EXPECT_EQ(shown.Entries()[0].variant, "Round 4");
+        ASSERT_NE(shown.Entries()[0].settings, nullptr);
+        EXPECT_FLOAT_EQ(shown.Entries()[0].settings->radius, 4.0f)
+            << "the settings the stroke was painted with";
+        ASSERT_NO_FATAL_FAILURE(drag_row(lab, 220, 40, 300));
+        EXPECT_EQ(shown.Count(), 1) << "the same brush again is tracked once";
+    }
+    brush_library_state = names;
+}
+
+// The Brush Tracker's scroll bar reaches every brush of a list longer than the palette: a row for an arrow, a
+// page for the page areas, never past either end.
+TEST_F(BrushLabDocument, TheTrackersScrollBarReachesEveryBrush) {
+    const Rect bounds{100, 100, 400, 400};
+    WindowPtr window = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\007Tracker"), true, 1,
+                                  window_in_front(), false, nullptr);
+    ASSERT_NE(window, nullptr);
+    const Rect r{10, 260, 170, 276};
+    ControlHandle bar = new_control(window, &r, nullptr, true, 0, 0, 15, scroll_bar_definition, 0);
+    ASSERT_NE(bar, nullptr);
+    auto press_bar = [&](Point at) {
+        set_port(window);
+        Point global = at;
+        local_to_global(&global);
+        display::inject_mouse_move(global.h, global.v, 0, 0);
+        display::inject_mouse_down(global.h, global.v, display::button_left, 0);
+        display::inject_mouse_up(global.h, global.v, display::button_left, 0);
+        event_record e{};
+        e.kind = mouse_down_event;
+        e.where = global;
+        return click_tracker_scroll(nullptr, &e);
+    };
+    const Point up{int16_t(r.top + 5), 268}, down{int16_t(r.bottom - 5), 268};
+    const Point page_down{int16_t(r.bottom - 20), 268}, page_up{int16_t(r.top + 20), 268};
+    {
+        BLTrackerBuddy list;
+        list.LoadViewMode();
+        std::vector<tracker_entry> brushes;
+        for (int i = 0; i < 20; ++i)
+            brushes.push_back({"Pens", "Brush " + std::to_string(i)});
+        list.SetEntries(brushes);
+        int16_t minimum = -1, total = -1, value = -1, page = -1;
+        tracker_scroll_state(nullptr, &minimum, &total, &value, &page);
+        ASSERT_EQ(total, 20);
+        ASSERT_GT(page, 0);
+        ASSERT_EQ(page, 5) << "five rows of the list show: it is longer than the palette";
+        list.SetFirstRow(0);
+        struct press {
+            const char* what;
+            Point at;
+            int16_t first_row;
+        };
+        const press presses[] = {
+            {"the up arrow at the top", up, 0},
+            {"the down arrow", down, 1},
+            {"the down arrow again", down, 2},
+            {"the page below the thumb", page_down, 7},
+            {"the page below again", page_down, 12},
+            {"the page below, held at the last page", page_down, 15},
+            {"the down arrow at the end", down, 15},
+            {"the up arrow", up, 14},
+            {"the page above the thumb", page_up, 9},
+        };
+        for (const press& p : presses) {
+            SCOPED_TRACE(p.what);
+            set_control_value(bar, list.FirstRow());
+            EXPECT_TRUE(press_bar(p.at));
+            EXPECT_EQ(list.FirstRow(), p.first_row);
+            tracker_scroll_state(nullptr, &minimum, &total, &value, &page);
+            EXPECT_EQ(value, p.first_row) << "the bar follows the list";
+        }
+    }
+    EXPECT_FALSE(press_bar(down)) << "no tracker list shown";
+    dar_input::clear_queue();
 }
 
 // The lab's own menu bar and keys while its document is the front one; the program's whenever another
