@@ -10,6 +10,7 @@
 #include "Commands/command_conditions.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/brush_lab_palette.h"
 #include "Palettes/shortcut_manager.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "SelectionOps/underpainting_services.h"
@@ -291,6 +292,7 @@ bool finish_mixer_reduction(uint32_t colors[256]) {
 
 void install_shell_hooks() {
     install_underpainting_services();
+    install_brush_lab_palette_services();
     set_menu_state_hooks({.refresh = refresh_shell_menus,
                           .set_modal = set_shell_menus_modal,
                           .update_edit = update_shell_edit_menu});

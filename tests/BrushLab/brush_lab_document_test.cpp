@@ -20,6 +20,7 @@
 #include "BrushLab/brush_lab_handler.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "BrushLab/brush_lab_window.h"
+#include "BrushLab/brush_lab_switching_palette.h"
 #include "BrushLab/brush_tracker.h"
 #include "BrushLab/tracker_element_procs.h"
 #include "Brushes/brush_library.h"
@@ -36,7 +37,12 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Palettes/brush_lab_palette.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_drawing.h"
 #include "Palettes/shortcut_manager.h"
+#include "Palettes/widget_records.h"
 #include "Palettes/tool_selection.h"
 #include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -44,6 +50,7 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -488,6 +495,129 @@ TEST_F(BrushLabDocument, TheTrackersScrollBarReachesEveryBrush) {
     }
     EXPECT_FALSE(press_bar(down)) << "no tracker list shown";
     dar_input::clear_queue();
+}
+
+// The lab's switching palette: its pages under their tabs, switched by a press on a tab; drawn in its three
+// passes with the background lined up with the page and given back after; its buttons run their commands.
+TEST_F(BrushLabDocument, TheSwitchingPaletteSwitchesPagesAndDrawsInThreePasses) {
+    // The program's palette resources, where the shadows' masks are.
+    const int16_t resources =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(resources, -1);
+    const int16_t kept_file = startup_resource_file;
+    startup_resource_file = resources;
+    open_brush_lab();
+    canvas* lab = open_brush_lab_canvas();
+    ASSERT_NE(lab, nullptr);
+    BLEventHandler* handler = brush_lab_handler_of(lab);
+    BLSwitchingPalette* palette = handler->SwitchingPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->Made());
+    ASSERT_EQ(palette->PageCount(), int16_t(std::size(kBrushLabPalettePages)));
+    EXPECT_EQ(palette->CurrentPage(), 0);
+
+    struct switch_case {
+        const char* what;
+        int16_t index;
+        bool switched;
+        int16_t shown;
+    };
+    const switch_case switches[] = {
+        {"the page shown", 0, false, 0},    {"the second page", 1, true, 1}, {"past the last", 2, false, 1},
+        {"before the first", -1, false, 1}, {"the first again", 0, true, 0},
+    };
+    for (const switch_case& k : switches) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(palette->SwitchTo(k.index), k.switched);
+        EXPECT_EQ(palette->CurrentPage(), k.shown);
+    }
+    EXPECT_EQ(palette->TabRect(2).right, 0) << "no tab past the pages";
+    const Rect second_tab = palette->TabRect(1);
+    EXPECT_EQ(second_tab.left, palette->TabRect(0).right);
+
+    // Drawn whole: the three passes in order, the palette windows' background origin given back.
+    palette_tile_offset = 0;
+    palette->Draw(nullptr);
+    EXPECT_EQ(palette->LastPasses(), (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(palette_tile_offset, 0);
+    // Only the tabs: no pass over the page.
+    palette->Draw(&second_tab);
+    EXPECT_TRUE(palette->LastPasses().empty());
+    const Rect outside{0, 0, 10, 10};
+    palette->Draw(&outside);
+    EXPECT_TRUE(palette->LastPasses().empty());
+
+    // A press on a tab switches; the page's buttons run their commands: the Canvas page's third is None.
+    set_brush_lab_canvas_background(lab_background_checkered, lab);
+    ASSERT_NO_FATAL_FAILURE(click(lab, centre(second_tab)));
+    EXPECT_EQ(palette->CurrentPage(), 1);
+    EXPECT_EQ(std::string(kBrushLabPalettePages[1].commands[2]), "Canvas None");
+    const Rect page = palette->PageRect();
+    static std::vector<std::string> ran;
+    ran.clear();
+    const widget_command_proc kept_runner = widget_command_runner;
+    widget_command_runner = [](ConstStringPtr name, palette_obj*, uint32_t, int16_t) {
+        ran.push_back(pstring_text(name));
+    };
+    {
+        // A button follows the press until its release, which is queued with it.
+        const Point origin = port_global_origin(window_of(lab));
+        const int h = origin.h + page.left + 8 + 82, v = origin.v + page.top + 8 + 34 + 10;
+        display::inject_mouse_move(h, v, 0, 0);
+        display::inject_mouse_down(h, v, display::button_left, 0);
+        display::inject_mouse_up(h, v, display::button_left, 0);
+        event_record down{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+        handle_mouse_down(&down, 1);
+        take_presenter_events();
+        dar_input::clear_queue();
+    }
+    widget_command_runner = kept_runner;
+    EXPECT_EQ(ran, std::vector<std::string>{"Canvas None"}) << "the button's command ran";
+
+    // Every button has its shadow, which the palette's first pass draws, under its lower edge (how dark it
+    // shows is the Xvfb scenario's to see, with the program's resources as it loads them).
+    for (const palette_state* state : palette->Palette()->states) {
+        std::vector<const palette_obj*> buttons, shadows;
+        for (const palette_obj* o : state->objects)
+            (o->kind == palette_kind_shaped_shadow ? shadows : buttons).push_back(o);
+        ASSERT_EQ(shadows.size(), buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(shadows[i]->bounds.top, buttons[i]->bounds.bottom);
+            EXPECT_EQ(shadows[i]->bounds.left + shadows[i]->bounds.right,
+                      buttons[i]->bounds.left + buttons[i]->bounds.right)
+                << "centred under its button";
+            EXPECT_TRUE(shadows[i]->bounds.left >= page.left && buttons[i]->bounds.bottom <= page.bottom)
+                << "on the page";
+        }
+    }
+    event_record e{};
+    while (get_next_event(event_mask(update_event), &e))
+        if (window_record* r = get_window_record(event_window(e))) r->update(r, &e);
+    EXPECT_FALSE(window_png::write_window(window_of(lab), "brush-lab", "switching_palette.png").empty());
+
+    close_document_window(lab);
+    dispose_layer(lab);
+    startup_resource_file = kept_file;
+    close_resource_file(resources);
+
+    // Without the palette code's services there is no palette, and nothing fails.
+    const switching_palette_services kept = switching_palette_services_installed();
+    set_switching_palette_services({});
+    {
+        BLSwitchingPalette none(nullptr, kLabSwitchingPaletteRect);
+        EXPECT_FALSE(none.Made());
+        EXPECT_EQ(none.PageCount(), 0);
+        EXPECT_FALSE(none.SwitchTo(1));
+        none.Draw(nullptr);
+        event_record press{};
+        press.where =
+            Point{int16_t(kLabSwitchingPaletteRect.top + 2), int16_t(kLabSwitchingPaletteRect.left + 2)};
+        EXPECT_TRUE(none.Press(&press)) << "the frame is the palette's even when empty";
+        press.where = Point{0, 0};
+        EXPECT_FALSE(none.Press(&press));
+    }
+    set_switching_palette_services(kept);
 }
 
 // The lab's own menu bar and keys while its document is the front one; the program's whenever another
