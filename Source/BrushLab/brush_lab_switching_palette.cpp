@@ -107,6 +107,7 @@ void BLSwitchingPalette::DrawTabs() {
 }
 
 void BLSwitchingPalette::Draw(const Rect* area) {
+    last_passes_.clear();
     if (!palette_ || !window_) return;
     Rect wanted = frame_;
     if (area && !rects_meet(*area, frame_, &wanted)) return;
@@ -114,7 +115,6 @@ void BLSwitchingPalette::Draw(const Rect* area) {
     set_port(window_);
     set_clip_rect(&wanted);
     DrawTabs();
-    last_passes_.clear();
     Rect page{};
     if (g_palette_services.draw_pass && rects_meet(wanted, PageRect(), &page)) {
         // The background tile runs on from the page's top, as it would in a window of its own; the

@@ -39,6 +39,9 @@ struct parse_state {
     std::unique_ptr<BrushVariant> settings;
     DefinitionReadState definition;
     bool definition_started = false;
+    // After one brush whose definition did not read, the others keep their names only: a damaged list
+    // reports its definitions' errors once, not once a brush.
+    bool definition_failed = false;
 };
 
 // An attribute's text in the stored character set, cut to a name's length.
@@ -68,7 +71,7 @@ void XMLCALL start_element(void* data, const XML_Char* name, const XML_Char** at
     }
     s->in_brush = true;
     s->definition_started = false;
-    s->settings.reset(new (std::nothrow) BrushVariant());
+    s->settings.reset(s->definition_failed ? nullptr : new (std::nothrow) BrushVariant());
     if (s->settings) {
         s->definition = DefinitionReadState{};
         if (s->settings->begin_definition_read(&s->definition, s->entry.variant.c_str(), s->parser))
@@ -90,10 +93,14 @@ void XMLCALL end_element(void* data, const XML_Char* name) {
     std::unique_ptr<BrushVariant> settings = std::move(s->settings);
     // Settings come only from a definition that read whole and whose hash matched: a hand-edited one
     // leaves the brush its names.
-    if (settings && s->definition_started && settings->finish_definition_read(&s->definition) &&
-        settings->hash_matched) {
-        settings->definition_parser = nullptr;
-        s->entry.settings = std::shared_ptr<const BrushVariant>(std::move(settings));
+    if (settings && s->definition_started) {
+        // The definition reader tells the user what was wrong with one that did not read.
+        const bool read = settings->finish_definition_read(&s->definition) && !s->definition.error_seen;
+        if (read && settings->hash_matched) {
+            settings->definition_parser = nullptr;
+            s->entry.settings = std::shared_ptr<const BrushVariant>(std::move(settings));
+        }
+        if (!read) s->definition_failed = true;
     }
     if (!s->entry.variant.empty()) s->out->push_back(std::move(s->entry));
 }

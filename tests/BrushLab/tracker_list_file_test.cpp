@@ -106,6 +106,19 @@ TEST(TrackerListText, EditedOrHostileDefinitionsGiveNoSettings) {
     EXPECT_EQ(back[0].variant, "Round 7");
     EXPECT_EQ(back[0].settings, nullptr) << "an edited brush type is not taken";
 
+    // Many brushes whose definitions are damaged: the first tells what is wrong, the rest keep their names.
+    std::string damaged = "<trackerList>";
+    for (int i = 0; i < 5; ++i)
+        damaged += "<brush variant=\"B" + std::to_string(i) +
+                   "\"><gessary-brush-definition><no-such-group/></gessary-brush-definition></brush>";
+    damaged += "</trackerList>";
+    clear_definition_errors();
+    ASSERT_TRUE(parse_tracker_list(damaged.data(), damaged.size(), &back));
+    ASSERT_EQ(back.size(), 5u);
+    for (const tracker_entry& e : back)
+        EXPECT_EQ(e.settings, nullptr) << e.variant;
+    EXPECT_EQ(definition_errors.count, 1) << "one report, not one a brush";
+
     const std::string entities = "<?xml version=\"1.0\"?><!DOCTYPE t [<!ENTITY a \"aaaaaaaa\">]>"
                                  "<trackerList><brush variant=\"&a;\"/></trackerList>";
     EXPECT_FALSE(parse_tracker_list(entities.data(), entities.size(), &back));
