@@ -258,6 +258,12 @@ TEST_F(TrackerListFile, TheListIsWrittenAndTheNextRunReadsItBack) {
         EXPECT_FALSE(std::ifstream(file_ + ".new").good()) << "nothing is left beside the list";
         tracked = first_run.Entries();
     }
+    // The next run finds its folders again from the start.
+    ContentsManager::DeleteInstance();
+    int16_t volume = 0;
+    int32_t folder = 0;
+    ASSERT_EQ(path_to_folder(app_, &volume, &folder), noErr);
+    ASSERT_EQ(ContentsManager::Instance()->Init(volume, folder, home_file_, false), 0);
     BLTrackerBuddy next_run;
     next_run.Reload();
     ASSERT_EQ(next_run.Count(), 2);
