@@ -9,7 +9,7 @@
 //
 // Brush lab: Brushes > Brush Lab... opens the lab's window with its panel; a click on its checkered box
 // button shows the checkered box on its canvas, and a drag across the canvas paints a stroke over it; the
-// program quits without a question and without a sanitizer report.
+// program, its menu bar the lab's, quits by its key without a question and without a sanitizer report.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -241,7 +241,11 @@ TEST(Acceptance, BrushLabFromItsMenuPaintsOverTheCheckeredBox) {
     s.write("stroke");
     EXPECT_GT(checkered_share(painted, RECT{canvas.left, canvas.top, canvas.right, v - 30}), 0.95)
         << "the checkered box stays beside the stroke";
-    quit_without_saving(s);
+    // The lab in front has its own menu bar, whose File menu is not the program's: Quit by the key its
+    // table gives Quit.
+    const x_screen::screen before_quit = s.settle();
+    ASSERT_TRUE(s.hand().key("q", x_input::control));
+    dont_save_and_end(s, before_quit);
 }
 
 } // namespace lab_acceptance
