@@ -15,8 +15,11 @@
 // 8-bit box divides its sum s of n = 4^p pixels to nearest, or while the sums fit 16 bits as
 // floor((s + n / 2 + 1) / n), within half a level of the mean and 1 / n more upward, twice. So the kit may
 // lie up to 1.5 p + 1 + 2 / 4^p levels below OpenCV and at most one above. Taps outside the map count as 0 on
-// both sides (a constant border), and the test picture is clear in a band wider than the reach. Prints the
-// ratios kit time / Cairo time and OpenCV time / kit time after the runs.
+// both sides (a constant border), and the test picture is clear in a band wider than the reach. At radius 2
+// (one pass of [1 2 1] / 4 each way) the kit is also timed against cv::GaussianBlur 3 x 3, the same kernel,
+// compared within the same bound. Prints the ratios kit time / Cairo time and OpenCV time / kit time after
+// the runs; run with --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of
+// the machine favours no side.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -552,18 +555,31 @@ struct opencv_blur {
     }
 };
 
+// OpenCV's 3 x 3 Gaussian, [1 2 1] / 4 each way, taps outside the map 0: the kit's blur at radius 2.
+struct opencv_gaussian3 {
+    cv::Mat in, out;
+    opencv_gaussian3() : in(kBlurSide, kBlurSide, CV_8U, const_cast<uint8_t*>(blur_source().data())) {}
+    void run() { cv::GaussianBlur(in, out, cv::Size(3, 3), 0, 0, cv::BORDER_CONSTANT); }
+};
+
 // Both sides blur once; every pixel of the kit's must lie within the bound below OpenCV's or one above.
-bool blurs_agree(int radius, std::string& why) {
+// With gaussian, OpenCV's side is its 3 x 3 Gaussian (radius 2 only).
+bool blurs_agree(int radius, bool gaussian, std::string& why) {
     std::vector<uint8_t> kit = blur_source();
     kit_blur(kit, radius);
     opencv_blur peer(radius);
-    peer.run();
+    opencv_gaussian3 gauss;
+    if (gaussian)
+        gauss.run();
+    else
+        peer.run();
+    const cv::Mat& theirs = gaussian ? gauss.out : peer.out;
     const int p = passes_of(radius);
     const int below = int(std::floor(1.5 * p + 1 + 2.0 / double(1 << (2 * p))));
     int low = 0, high = 0;
     for (int y = 0; y < kBlurSide; ++y)
         for (int x = 0; x < kBlurSide; ++x) {
-            const int d = int(kit[size_t(y) * kBlurSide + size_t(x)]) - int(peer.out.at<uint8_t>(y, x));
+            const int d = int(kit[size_t(y) * kBlurSide + size_t(x)]) - int(theirs.at<uint8_t>(y, x));
             low = std::min(low, d);
             high = std::max(high, d);
         }
@@ -574,18 +590,18 @@ bool blurs_agree(int radius, std::string& why) {
         why = text;
         return false;
     }
-    std::printf("blur radius %d: kit minus OpenCV from %d to %d levels (bound -%d to 1)\n", radius, low, high,
-                below);
+    std::printf("blur radius %d: kit minus OpenCV %s from %d to %d levels (bound -%d to 1)\n", radius,
+                gaussian ? "Gaussian 3 x 3" : "box twice", low, high, below);
     return true;
 }
 
-// Each radius is compared once, by whichever of the two runs first.
+// Each radius is compared once with each peer, by whichever of the runs first; radius 2 with both.
 bool blur_checked(benchmark::State& state) {
     static std::vector<int> passed;
     const int radius = int(state.range(0));
     if (std::find(passed.begin(), passed.end(), radius) != passed.end()) return true;
     std::string why;
-    if (!blurs_agree(radius, why)) {
+    if (!blurs_agree(radius, false, why) || (radius == 2 && !blurs_agree(radius, true, why))) {
         state.SkipWithError(why.c_str());
         return false;
     }
@@ -616,8 +632,18 @@ void BM_opencv_box_twice(benchmark::State& state) {
     }
 }
 
+void BM_opencv_gaussian3(benchmark::State& state) {
+    if (!blur_checked(state)) return;
+    opencv_gaussian3 peer;
+    for (auto _ : state) {
+        peer.run();
+        benchmark::DoNotOptimize(peer.out.data);
+    }
+}
+
 BENCHMARK(BM_kit_blur)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_opencv_box_twice)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_opencv_gaussian3)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -636,7 +662,11 @@ int main(int argc, char** argv) {
             const std::string arg = "/" + std::to_string(radius);
             const double kit = r.time_of("BM_kit_blur" + arg);
             const double peer = r.time_of("BM_opencv_box_twice" + arg);
-            if (kit > 0 && peer > 0) std::printf("  blur 8-bit radius %2d  %.2f\n", radius, peer / kit);
+            if (kit > 0 && peer > 0)
+                std::printf("  blur 8-bit radius %2d  %.2f (box twice)\n", radius, peer / kit);
         }
+        const double kit2 = r.time_of("BM_kit_blur/2"), gauss = r.time_of("BM_opencv_gaussian3/2");
+        if (kit2 > 0 && gauss > 0)
+            std::printf("  blur 8-bit radius  2  %.2f (Gaussian 3 x 3)\n", gauss / kit2);
     });
 }
