@@ -9,17 +9,18 @@
 // agree within a few percent, since the curves are flattened differently; the fills are then compared
 // pixel by pixel: Cairo fills the very straight edges the kit's flattener handed its scan converter, so
 // that only the two rasterisers' area coverage differs, and no pixel may differ by more than
-// kEdgeTolerance levels. The blurs are compared pixel by pixel with a stated bound: the kit drops the
-// remainder of each of its 2p divisions by 4 (losing at most 3/4 of a level each, and later passes
-// average earlier losses rather than grow them), so it lies up to 1.5 p below the exact tent; OpenCV's
-// 8-bit box divides its sum s of n = 4^p pixels to nearest, or while the sums fit 16 bits as
-// floor((s + n / 2 + 1) / n), within half a level of the mean and 1 / n more upward, twice. So the kit may
-// lie up to 1.5 p + 1 + 2 / 4^p levels below OpenCV and at most one above. Taps outside the map count as 0 on
-// both sides (a constant border), and the test picture is clear in a band wider than the reach. At radius 2
-// (one pass of [1 2 1] / 4 each way) the kit is also timed against cv::GaussianBlur 3 x 3, the same kernel,
-// compared within the same bound. Prints the ratios kit time / Cairo time and OpenCV time / kit time after
-// the runs; run with --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of
-// the machine favours no side.
+// kEdgeTolerance levels. The blurs are compared pixel by pixel with a stated bound: the kit rounds each of
+// its 2p divisions by 4 to nearest (off by at most half a level each, and later passes average earlier
+// errors rather than grow them), so it lies within p levels of the exact tent; OpenCV's 8-bit box divides
+// its sum s of n = 4^p pixels to nearest, or while the sums fit 16 bits as floor((s + n / 2 + 1) / n),
+// within half a level of the mean and 1 / n more upward, twice. So the kit may lie up to p + 1 levels
+// either side of OpenCV, and on average within a quarter of a level of it beyond OpenCV's lean of 2 / n. Taps
+// outside the map count as 0 on both sides (a constant border), and the test picture is clear in a band wider
+// than the reach. At radius 2 (one pass of [1 2 1] / 4 each way) the kit is also timed against
+// cv::GaussianBlur 3 x 3, the same kernel rounded once, compared within one level. Prints the ratios kit time
+// / Cairo time and OpenCV time / kit time after the runs; run with
+// --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of the machine favours no
+// side.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -575,23 +576,29 @@ bool blurs_agree(int radius, bool gaussian, std::string& why) {
         peer.run();
     const cv::Mat& theirs = gaussian ? gauss.out : peer.out;
     const int p = passes_of(radius);
-    const int below = int(std::floor(1.5 * p + 1 + 2.0 / double(1 << (2 * p))));
+    const int most = gaussian ? 1 : p + 1;
     int low = 0, high = 0;
+    double sum = 0;
     for (int y = 0; y < kBlurSide; ++y)
         for (int x = 0; x < kBlurSide; ++x) {
             const int d = int(kit[size_t(y) * kBlurSide + size_t(x)]) - int(theirs.at<uint8_t>(y, x));
             low = std::min(low, d);
             high = std::max(high, d);
+            sum += d;
         }
-    if (low < -below || high > 1) {
+    const double mean = sum / (double(kBlurSide) * kBlurSide);
+    const double lean = gaussian ? 0 : 2.0 / double(1 << (2 * p));
+    if (low < -most || high > most || mean < -0.25 - lean || mean > 0.25) {
         char text[160];
-        std::snprintf(text, sizeof text, "kit minus OpenCV from %d to %d levels, beyond -%d to 1", low, high,
-                      below);
+        std::snprintf(text, sizeof text,
+                      "kit minus OpenCV from %d to %d levels (mean %.3f), beyond %d either side", low, high,
+                      mean, most);
         why = text;
         return false;
     }
-    std::printf("blur radius %d: kit minus OpenCV %s from %d to %d levels (bound -%d to 1)\n", radius,
-                gaussian ? "Gaussian 3 x 3" : "box twice", low, high, below);
+    std::printf(
+        "blur radius %d: kit minus OpenCV %s from %d to %d levels, mean %.3f (bound %d either side)\n",
+        radius, gaussian ? "Gaussian 3 x 3" : "box twice", low, high, mean, most);
     return true;
 }
 
