@@ -95,43 +95,37 @@ struct BlurLanes16 {
     static constexpr int kShifts[4] = {0, 5, 10, 15};
     static constexpr uint32_t kMasks[4] = {31, 31, 31, 1};
     static Pixel combine(Pixel a, Pixel b, Pixel c) {
-        uint32_t out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int sh = kShifts[i];
-            const uint32_t m = kMasks[i];
-            out |= ((((a >> sh) & m) + 2 * ((b >> sh) & m) + ((c >> sh) & m)) >> 2) << sh;
-        }
-        return static_cast<Pixel>(out);
+        return per_lane([&](int, int sh, uint32_t m) {
+            return ((((a >> sh) & m) + 2 * ((b >> sh) & m) + ((c >> sh) & m)) >> 2);
+        });
     }
     static Pixel mix(Pixel b, Pixel v, int32_t f) {
-        uint32_t out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int sh = kShifts[i];
-            const auto m = static_cast<int32_t>(kMasks[i]);
-            out |= static_cast<uint32_t>(blur_mix_lane((b >> sh) & m, (v >> sh) & m, f) & m) << sh;
-        }
-        return static_cast<Pixel>(out);
+        return per_lane([&](int, int sh, uint32_t m) {
+            return static_cast<uint32_t>(blur_mix_lane((b >> sh) & m, (v >> sh) & m, f));
+        });
     }
     // The channels rounded, the flag bit as combine and mix take it.
     static Pixel rounded(Pixel a, Pixel b, Pixel c) {
-        uint32_t out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int sh = kShifts[i];
-            const uint32_t m = kMasks[i];
+        return per_lane([&](int i, int sh, uint32_t m) {
             const uint32_t sum = ((a >> sh) & m) + 2 * ((b >> sh) & m) + ((c >> sh) & m);
-            out |= (i < 3 ? blur_quarter_rounded(sum) : sum >> 2) << sh;
-        }
-        return static_cast<Pixel>(out);
+            return i < 3 ? blur_quarter_rounded(sum) : sum >> 2;
+        });
     }
     static Pixel mix_rounded(Pixel b, Pixel v, int32_t f) {
+        return per_lane([&](int i, int sh, uint32_t m) {
+            const auto lane = [&](auto mix_one) {
+                return static_cast<uint32_t>(mix_one((b >> sh) & m, (v >> sh) & m, f));
+            };
+            return i < 3 ? lane(blur_mix_lane_rounded) : lane(blur_mix_lane);
+        });
+    }
+
+  private:
+    // Each lane's value from fn(lane, shift, mask), kept to its bits and put in place.
+    template <class Fn> static Pixel per_lane(Fn fn) {
         uint32_t out = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int sh = kShifts[i];
-            const auto m = static_cast<int32_t>(kMasks[i]);
-            const int32_t lane = i < 3 ? blur_mix_lane_rounded((b >> sh) & m, (v >> sh) & m, f)
-                                       : blur_mix_lane((b >> sh) & m, (v >> sh) & m, f);
-            out |= static_cast<uint32_t>(lane & m) << sh;
-        }
+        for (int i = 0; i < 4; ++i)
+            out |= (fn(i, kShifts[i], kMasks[i]) & kMasks[i]) << kShifts[i];
         return static_cast<Pixel>(out);
     }
 };
