@@ -348,7 +348,6 @@ strings 1 "Messages" {
   641: "A depth brush cannot paint on a watercolor layer. Choose another brush, or another layer."
   642: "The document's layers use features this version does not read, such as layer effects or adjustment layers. Open it without them?"
   643: "Wet paint cannot be painted on a mask."
-  644: "The brush's wet paint method lays no paint in this version. Choose another method for the brush, or another brush."
   650: "The name \"^0\" is too long: a document's name can have at most 63 characters. Please choose a shorter name."
   651: "The file \"^0\" is not a picture of a kind this program knows."
   652: "The file \"^0\" (^1) is of a kind this version cannot open yet."

@@ -1,8 +1,11 @@
 // The paint bucket's region growth and painting on a 2048 x 2048 canvas of corridors (one-pixel walls on
-// every fourth row and column, gaps at every eighth pixel), against a plain breadth-first 4-connected fill
-// over the same pixels in memory that writes the fill colour. The span grower with the plain painting is
-// the bucket's fill by colour; the scanline grower is measured alone. The filled counts are compared before
-// anything is timed; undo is held off, since the peer keeps none.
+// every fourth row and column, gaps at every eighth pixel), against OpenCV's cv::floodFill of the same
+// 32-bit pixels (one 32-bit integer channel, 4-connected, tolerance 0, painting the fill colour) and a plain
+// breadth-first 4-connected fill over the same pixels in memory that writes the fill colour. The span
+// grower with the plain painting is the bucket's fill by colour; the scanline grower is measured alone. The
+// filled pixels are compared before anything is timed; undo is held off, since the peers keep none. Run
+// with --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of the machine
+// favours no side.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "Base/current_document.h"
 #include "EditOps/fill_painting.h"
@@ -104,15 +110,24 @@ int64_t bfs_fill(std::vector<uint32_t>& pixels, std::vector<int32_t>& queue, uin
     return int64_t(tail);
 }
 
+// OpenCV's fill of the pixels as one 32-bit integer channel, exact matches; the filled count.
+int64_t cv_fill(std::vector<uint32_t>& pixels, uint32_t colour) {
+    cv::Mat image(kSide, kSide, CV_32SC1, pixels.data());
+    return cv::floodFill(image, cv::Point(1, 1), cv::Scalar(double(int32_t(colour))), nullptr, cv::Scalar(0),
+                         cv::Scalar(0), 4);
+}
+
 void BM_bucket_spans_and_paint(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         reset_picture();
         state.ResumeTiming();
-        if (bucket_fill(false, true, (turn++ & 1) ? 0x00FF0000 : 0x000000FF) < 0) state.SkipWithError("no memory");
+        if (bucket_fill(false, true, (turn++ & 1) ? 0x00FF0000 : 0x000000FF) < 0)
+            state.SkipWithError("no memory");
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_bucket_spans_and_paint)->Unit(benchmark::kMillisecond);
 
@@ -120,7 +135,8 @@ void BM_scanline_growth(benchmark::State& state) {
     reset_picture();
     for (auto _ : state)
         if (bucket_fill(true, false, 0) < 0) state.SkipWithError("no memory");
-    state.counters["Mpixel/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_scanline_growth)->Unit(benchmark::kMillisecond);
 
@@ -134,34 +150,69 @@ void BM_bfs_fill(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(bfs_fill(pixels, queue, (turn++ & 1) ? 0x00FF0000 : 0x000000FF));
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_bfs_fill)->Unit(benchmark::kMillisecond);
 
+void BM_cv_flood(benchmark::State& state) {
+    std::vector<uint32_t> pixels;
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pixels = g_pixels;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cv_fill(pixels, (turn++ & 1) ? 0x00FF0000 : 0x000000FF));
+    }
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_cv_flood)->Unit(benchmark::kMillisecond);
+
+// The bucket's painted picture, read back.
+std::vector<uint32_t> painted_picture() {
+    std::vector<uint32_t> out(g_pixels.size());
+    IPictureDatabase* db = slot_database(g_doc->image_plane);
+    for (int y = 0; y < kSide; ++y)
+        db->pb_get(short(y), 0, kSide, out.data() + size_t(y) * kSide);
+    return out;
+}
+
+// The counts of every fill agree, and the bucket paints the very pixels OpenCV paints.
 bool counts_agree() {
     reset_picture();
     const int64_t spans = bucket_fill(false, false, 0, true), scanline = bucket_fill(true, false, 0, true);
     std::vector<uint32_t> pixels = g_pixels;
     std::vector<int32_t> queue(pixels.size());
     const int64_t plain = bfs_fill(pixels, queue, 0x00FF0000);
-    std::printf("filled pixels: span grower %lld, scanline grower %lld, breadth-first %lld\n", (long long)spans,
-                (long long)scanline, (long long)plain);
-    return spans == plain && scanline == plain;
+    std::vector<uint32_t> cv_pixels = g_pixels;
+    const int64_t cv = cv_fill(cv_pixels, 0x00FF0000);
+    reset_picture();
+    bucket_fill(false, true, 0x00FF0000);
+    const std::vector<uint32_t> ours = painted_picture();
+    size_t differ = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+        differ += (ours[i] & 0x00ffffffu) != (cv_pixels[i] & 0x00ffffffu);
+    std::printf("filled pixels: span grower %lld, scanline grower %lld, breadth-first %lld, cv_flood %lld; "
+                "painted pixels unlike OpenCV's %zu\n",
+                (long long)spans, (long long)scanline, (long long)plain, (long long)cv, differ);
+    return spans == plain && scanline == plain && cv == plain && differ == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    cv::setNumThreads(0); // OpenCV's loops on the calling thread alone, as the bucket runs
     if (!start_document() || !counts_agree()) {
         std::fprintf(stderr, "the fills do not fill the same pixels\n");
         return 1;
     }
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
-        const double peer = r.time_of("BM_bfs_fill");
-        std::printf("\nplain fill time / ours (above 1: ours is faster)\n");
+        std::printf("\npeer time / ours (above 1: ours is faster)\n");
         for (const char* ours : {"BM_bucket_spans_and_paint", "BM_scanline_growth"})
-            if (const double t = r.time_of(ours); peer > 0 && t > 0)
-                std::printf("  %-26s %.3f  (ours %.1f Mpixel/s, plain %.1f Mpixel/s)\n", ours + 3, peer / t,
-                            kMegapixels / (t / 1e3), kMegapixels / (peer / 1e3));
+            for (const char* peer : {"BM_cv_flood", "BM_bfs_fill"})
+                if (const double t = r.time_of(ours), p = r.time_of(peer); p > 0 && t > 0)
+                    std::printf("  %-26s against %-12s %.3f  (ours %.1f Mpixel/s, peer %.1f Mpixel/s)\n",
+                                ours + 3, peer + 3, p / t, kMegapixels / (t / 1e3), kMegapixels / (p / 1e3));
     });
 }

@@ -9,14 +9,18 @@
 // agree within a few percent, since the curves are flattened differently; the fills are then compared
 // pixel by pixel: Cairo fills the very straight edges the kit's flattener handed its scan converter, so
 // that only the two rasterisers' area coverage differs, and no pixel may differ by more than
-// kEdgeTolerance levels. The blurs are compared pixel by pixel with a stated bound: the kit drops the
-// remainder of each of its 2p divisions by 4 (losing at most 3/4 of a level each, and later passes
-// average earlier losses rather than grow them), so it lies up to 1.5 p below the exact tent; OpenCV's
-// 8-bit box divides its sum s of n = 4^p pixels to nearest, or while the sums fit 16 bits as
-// floor((s + n / 2 + 1) / n), within half a level of the mean and 1 / n more upward, twice. So the kit may
-// lie up to 1.5 p + 1 + 2 / 4^p levels below OpenCV and at most one above. Taps outside the map count as 0 on
-// both sides (a constant border), and the test picture is clear in a band wider than the reach. Prints the
-// ratios kit time / Cairo time and OpenCV time / kit time after the runs.
+// kEdgeTolerance levels. The blurs are compared pixel by pixel with a stated bound: the kit rounds each of
+// its 2p divisions by 4 to nearest (off by at most half a level each, and later passes average earlier
+// errors rather than grow them), so it lies within p levels of the exact tent; OpenCV's 8-bit box divides
+// its sum s of n = 4^p pixels to nearest, or while the sums fit 16 bits as floor((s + n / 2 + 1) / n),
+// within half a level of the mean and 1 / n more upward, twice. So the kit may lie up to p + 1 levels
+// either side of OpenCV, and on average within a quarter of a level of it beyond OpenCV's lean of 2 / n. Taps
+// outside the map count as 0 on both sides (a constant border), and the test picture is clear in a band wider
+// than the reach. At radius 2 (one pass of [1 2 1] / 4 each way) the kit is also timed against
+// cv::GaussianBlur 3 x 3, the same kernel rounded once, compared within one level. Prints the ratios kit time
+// / Cairo time and OpenCV time / kit time after the runs; run with
+// --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of the machine favours no
+// side.
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
@@ -552,40 +556,59 @@ struct opencv_blur {
     }
 };
 
+// OpenCV's 3 x 3 Gaussian, [1 2 1] / 4 each way, taps outside the map 0: the kit's blur at radius 2.
+struct opencv_gaussian3 {
+    cv::Mat in, out;
+    opencv_gaussian3() : in(kBlurSide, kBlurSide, CV_8U, const_cast<uint8_t*>(blur_source().data())) {}
+    void run() { cv::GaussianBlur(in, out, cv::Size(3, 3), 0, 0, cv::BORDER_CONSTANT); }
+};
+
 // Both sides blur once; every pixel of the kit's must lie within the bound below OpenCV's or one above.
-bool blurs_agree(int radius, std::string& why) {
+// With gaussian, OpenCV's side is its 3 x 3 Gaussian (radius 2 only).
+bool blurs_agree(int radius, bool gaussian, std::string& why) {
     std::vector<uint8_t> kit = blur_source();
     kit_blur(kit, radius);
     opencv_blur peer(radius);
-    peer.run();
+    opencv_gaussian3 gauss;
+    if (gaussian)
+        gauss.run();
+    else
+        peer.run();
+    const cv::Mat& theirs = gaussian ? gauss.out : peer.out;
     const int p = passes_of(radius);
-    const int below = int(std::floor(1.5 * p + 1 + 2.0 / double(1 << (2 * p))));
+    const int most = gaussian ? 1 : p + 1;
     int low = 0, high = 0;
+    double sum = 0;
     for (int y = 0; y < kBlurSide; ++y)
         for (int x = 0; x < kBlurSide; ++x) {
-            const int d = int(kit[size_t(y) * kBlurSide + size_t(x)]) - int(peer.out.at<uint8_t>(y, x));
+            const int d = int(kit[size_t(y) * kBlurSide + size_t(x)]) - int(theirs.at<uint8_t>(y, x));
             low = std::min(low, d);
             high = std::max(high, d);
+            sum += d;
         }
-    if (low < -below || high > 1) {
+    const double mean = sum / (double(kBlurSide) * kBlurSide);
+    const double lean = gaussian ? 0 : 2.0 / double(1 << (2 * p));
+    if (low < -most || high > most || mean < -0.25 - lean || mean > 0.25) {
         char text[160];
-        std::snprintf(text, sizeof text, "kit minus OpenCV from %d to %d levels, beyond -%d to 1", low, high,
-                      below);
+        std::snprintf(text, sizeof text,
+                      "kit minus OpenCV from %d to %d levels (mean %.3f), beyond %d either side", low, high,
+                      mean, most);
         why = text;
         return false;
     }
-    std::printf("blur radius %d: kit minus OpenCV from %d to %d levels (bound -%d to 1)\n", radius, low, high,
-                below);
+    std::printf(
+        "blur radius %d: kit minus OpenCV %s from %d to %d levels, mean %.3f (bound %d either side)\n",
+        radius, gaussian ? "Gaussian 3 x 3" : "box twice", low, high, mean, most);
     return true;
 }
 
-// Each radius is compared once, by whichever of the two runs first.
+// Each radius is compared once with each peer, by whichever of the runs first; radius 2 with both.
 bool blur_checked(benchmark::State& state) {
     static std::vector<int> passed;
     const int radius = int(state.range(0));
     if (std::find(passed.begin(), passed.end(), radius) != passed.end()) return true;
     std::string why;
-    if (!blurs_agree(radius, why)) {
+    if (!blurs_agree(radius, false, why) || (radius == 2 && !blurs_agree(radius, true, why))) {
         state.SkipWithError(why.c_str());
         return false;
     }
@@ -616,8 +639,18 @@ void BM_opencv_box_twice(benchmark::State& state) {
     }
 }
 
+void BM_opencv_gaussian3(benchmark::State& state) {
+    if (!blur_checked(state)) return;
+    opencv_gaussian3 peer;
+    for (auto _ : state) {
+        peer.run();
+        benchmark::DoNotOptimize(peer.out.data);
+    }
+}
+
 BENCHMARK(BM_kit_blur)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_opencv_box_twice)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_opencv_gaussian3)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -636,7 +669,11 @@ int main(int argc, char** argv) {
             const std::string arg = "/" + std::to_string(radius);
             const double kit = r.time_of("BM_kit_blur" + arg);
             const double peer = r.time_of("BM_opencv_box_twice" + arg);
-            if (kit > 0 && peer > 0) std::printf("  blur 8-bit radius %2d  %.2f\n", radius, peer / kit);
+            if (kit > 0 && peer > 0)
+                std::printf("  blur 8-bit radius %2d  %.2f (box twice)\n", radius, peer / kit);
         }
+        const double kit2 = r.time_of("BM_kit_blur/2"), gauss = r.time_of("BM_opencv_gaussian3/2");
+        if (kit2 > 0 && gauss > 0)
+            std::printf("  blur 8-bit radius  2  %.2f (Gaussian 3 x 3)\n", gauss / kit2);
     });
 }

@@ -1,11 +1,16 @@
 // The row resampler on 32-bit pictures held in memory: 4096 x 4096 reduced to 1365 x 1365 (area averaging)
-// and 1024 x 1024 enlarged to 3000 x 3000, bilinearly and by the cubic filter, beside libvips's resize on one
-// thread (linear and cubic kernels) and pixman. Pixman's peer does the same work as ours: bilinear scaling
+// and 1024 x 1024 enlarged to 3000 x 3000, bilinearly and by the cubic filter, beside OpenCV's cv::resize
+// (INTER_LINEAR and INTER_CUBIC, one thread), libvips's resize on one thread (linear and cubic kernels) and
+// pixman. Pixman's peer does the same work as ours: bilinear scaling
 // for the enlargement, and for the reduction its separable convolution with box kernels (pixels as squares,
 // averaged over each new pixel's footprint), which reads every input pixel as area averaging does. Both
 // outputs are compared first: the filters differ in detail, so they must agree to within a few levels on
-// average.
+// average. Run with --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of the
+// machine favours no side.
 #include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <pixman.h>
 #include <vips/vips.h>
@@ -85,6 +90,15 @@ bool vips(const size_case& s, bool cubic, std::vector<uint32_t>& out) {
     return ok;
 }
 
+bool opencv(const size_case& s, bool cubic, std::vector<uint32_t>& out) {
+    const std::vector<uint32_t>& in = source(s.in);
+    out.resize(size_t(s.out) * s.out);
+    const cv::Mat from(s.in, s.in, CV_8UC4, const_cast<uint32_t*>(in.data()));
+    cv::Mat to(s.out, s.out, CV_8UC4, out.data());
+    cv::resize(from, to, to.size(), 0, 0, cubic ? cv::INTER_CUBIC : cv::INTER_LINEAR);
+    return to.data == reinterpret_cast<uchar*>(out.data());
+}
+
 bool pixman(const size_case& s, std::vector<uint32_t>& out) {
     const std::vector<uint32_t>& in = source(s.in);
     const bool reduce = s.out < s.in;
@@ -101,7 +115,8 @@ bool pixman(const size_case& s, std::vector<uint32_t>& out) {
     if (reduce) {
         int count = 0;
         pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-            &count, ratio, ratio, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+            &count, ratio, ratio, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
+            4, 4);
         ok = params != nullptr &&
              pixman_image_set_filter(from, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, count);
         std::free(params);
@@ -145,14 +160,19 @@ bool agree(const char* what, const std::vector<uint32_t>& a, const std::vector<u
 
 // Compared once per pairing, before any timing.
 bool checked(int peer, const size_case& s, bool cubic, std::string& why) {
-    static int verdicts[3][2][2] = {};
+    static int verdicts[4][2][2] = {};
     int& v = verdicts[peer][s.in == kDown.in ? 0 : 1][cubic ? 1 : 0];
     if (v == 0) {
         std::vector<uint32_t> a, b;
         char what[96];
         std::snprintf(what, sizeof what, "%d -> %d %s against %s", s.in, s.out, cubic ? "cubic" : "bilinear",
-                      peer == 1 ? "libvips" : s.out < s.in ? "pixman box" : "pixman");
-        const bool ok = ours(s, cubic, a) && (peer == 1 ? vips(s, cubic, b) : pixman(s, b));
+                      peer == 1      ? "libvips"
+                      : peer == 3    ? "OpenCV"
+                      : s.out < s.in ? "pixman box"
+                                     : "pixman");
+        const bool ok = ours(s, cubic, a) && (peer == 1   ? vips(s, cubic, b)
+                                              : peer == 3 ? opencv(s, cubic, b)
+                                                          : pixman(s, b));
         v = ok && agree(what, a, b, peer == 2 && s.out < s.in, why) ? 1 : 2;
         if (!ok) why = "a resize failed";
     }
@@ -167,7 +187,7 @@ void BM_resample_image(benchmark::State& state) {
     const size_case& s = case_of(state.range(0));
     const bool cubic = state.range(1) != 0;
     std::string why;
-    if (!checked(1, s, cubic, why) || (!cubic && !checked(2, s, cubic, why))) {
+    if (!checked(1, s, cubic, why) || !checked(3, s, cubic, why) || (!cubic && !checked(2, s, cubic, why))) {
         state.SkipWithError(why.c_str());
         return;
     }
@@ -187,6 +207,19 @@ void BM_vips_resize(benchmark::State& state) {
     std::vector<uint32_t> out;
     for (auto _ : state)
         benchmark::DoNotOptimize(vips(s, cubic, out));
+}
+
+void BM_opencv_resize(benchmark::State& state) {
+    const size_case& s = case_of(state.range(0));
+    const bool cubic = state.range(1) != 0;
+    std::string why;
+    if (!checked(3, s, cubic, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<uint32_t> out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(opencv(s, cubic, out));
 }
 
 void BM_pixman_scale(benchmark::State& state) {
@@ -214,6 +247,12 @@ BENCHMARK(BM_vips_resize)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_opencv_resize)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 // Pixman's box convolution for the reduction, its bilinear filter for the enlargement.
 BENCHMARK(BM_pixman_scale)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
 
@@ -221,6 +260,7 @@ BENCHMARK(BM_pixman_scale)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillise
 
 int main(int argc, char** argv) {
     if (VIPS_INIT(argv[0]) != 0) return 1;
+    cv::setNumThreads(0); // OpenCV's loops on the calling thread alone, as ours runs
     vips_concurrency_set(1);
     vips_cache_set_max(0);
     if (!build_resample_tables()) return 1;
@@ -231,10 +271,12 @@ int main(int argc, char** argv) {
                 const std::string args = "/" + std::to_string(c) + "/" + std::to_string(cubic);
                 const double mine = r.time_of("BM_resample_image" + args);
                 const double v = r.time_of("BM_vips_resize" + args);
+                const double o = r.time_of("BM_opencv_resize" + args);
                 const double p = cubic ? 0 : r.time_of("BM_pixman_scale" + args);
                 const size_case& s = case_of(c);
                 std::printf("  %4d -> %4d %-8s ours %8.2f ms", s.in, s.out, cubic ? "cubic" : "bilinear",
                             mine);
+                if (mine > 0 && o > 0) std::printf(", OpenCV %8.2f ms (ratio %.2f)", o, o / mine);
                 if (mine > 0 && v > 0) std::printf(", libvips %8.2f ms (ratio %.2f)", v, v / mine);
                 if (mine > 0 && p > 0) std::printf(", pixman %8.2f ms (ratio %.2f)", p, p / mine);
                 std::printf("\n");

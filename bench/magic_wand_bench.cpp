@@ -1,8 +1,11 @@
 // The magic wand (contiguous, tolerance 32, anti-alias) on a 4096 x 4096 canvas of one colour, against
-// libvips's flood fill of the same picture on one thread and a plain breadth-first 4-connected fill that
-// asks the wand's own colour-set test. The three selected counts are compared before anything is timed.
-// The wand runs whole (sampling, fill, mask values, edge smoothing, selection bounds) with undo held off,
-// since the peers keep no undo.
+// OpenCV's cv::floodFill making the same mask (4-connected, the same tolerance about the seed on each
+// channel, the mask cleared before each fill as a program reusing it must), libvips's flood fill of the
+// same picture on one thread and a plain breadth-first 4-connected fill that asks the wand's own
+// colour-set test. The selected counts are compared before anything is timed. The wand runs whole
+// (sampling, fill, mask values, edge smoothing, selection bounds) with undo held off, since the peers keep
+// no undo. Run with --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of
+// the machine favours no side.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <vips/vips.h>
 
 #include "Base/current_document.h"
@@ -26,6 +31,7 @@ namespace {
 
 constexpr int kSide = 4096;
 constexpr uint32_t kColour = 0x00507090;
+constexpr int kTolerance = 32;
 constexpr double kMegapixels = double(kSide) * kSide / 1e6;
 
 canvas* g_doc = nullptr;
@@ -47,7 +53,7 @@ bool start_document() {
     g_magic_wand.sel_style = 0;
     set_wand_antialias(1);
     set_wand_contiguous(1);
-    set_wand_tolerance(32 << 16);
+    set_wand_tolerance(kTolerance << 16);
     set_wand_feather(0);
     return true;
 }
@@ -71,7 +77,8 @@ bool run_wand() {
 }
 
 // The breadth-first fill over the picture's pixels in memory, with the wand's membership test.
-int64_t bfs_fill(const std::vector<uint32_t>& pixels, std::vector<uint8_t>& seen, std::vector<int32_t>& queue) {
+int64_t bfs_fill(const std::vector<uint32_t>& pixels, std::vector<uint8_t>& seen,
+                 std::vector<int32_t>& queue) {
     std::fill(seen.begin(), seen.end(), 0);
     size_t head = 0, tail = 0;
     const int32_t start = (kSide / 2) * kSide + kSide / 2;
@@ -97,10 +104,12 @@ VipsImage* one_colour_image() {
     VipsImage* black = nullptr;
     if (vips_black(&black, kSide, kSide, "bands", 3, nullptr) != 0) return nullptr;
     VipsImage* bytes = nullptr;
-    const double colour[3] = {double(kColour >> 16 & 0xff), double(kColour >> 8 & 0xff), double(kColour & 0xff)};
+    const double colour[3] = {double(kColour >> 16 & 0xff), double(kColour >> 8 & 0xff),
+                              double(kColour & 0xff)};
     const double one[3] = {1, 1, 1};
     VipsImage* lit = nullptr;
-    const int ok = vips_linear(black, &lit, const_cast<double*>(one), const_cast<double*>(colour), 3, nullptr);
+    const int ok =
+        vips_linear(black, &lit, const_cast<double*>(one), const_cast<double*>(colour), 3, nullptr);
     g_object_unref(black);
     if (ok != 0) return nullptr;
     const int cast = vips_cast_uchar(lit, &bytes, nullptr);
@@ -125,12 +134,40 @@ bool vips_flood_once(VipsImage* image, double ink_value, int64_t* count) {
     return true;
 }
 
+// OpenCV's side: the picture as three bytes a pixel and a mask two pixels wider and taller, as
+// cv::floodFill takes them.
+struct cv_flood {
+    cv::Mat image, mask;
+    cv_flood()
+        : image(
+              kSide, kSide, CV_8UC3,
+              cv::Scalar(double(kColour & 0xff), double(kColour >> 8 & 0xff), double(kColour >> 16 & 0xff))),
+          mask(kSide + 2, kSide + 2, CV_8U) {}
+    int run() {
+        mask.setTo(0);
+        const cv::Scalar diff(kTolerance, kTolerance, kTolerance);
+        return cv::floodFill(image, mask, cv::Point(kSide / 2, kSide / 2), cv::Scalar(), nullptr, diff, diff,
+                             4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8));
+    }
+    int64_t count() const { return cv::countNonZero(mask(cv::Rect(1, 1, kSide, kSide))); }
+};
+
 void BM_wand(benchmark::State& state) {
     for (auto _ : state)
         if (!run_wand()) state.SkipWithError("the wand refused");
-    state.counters["Mpixel/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_wand)->Unit(benchmark::kMillisecond);
+
+void BM_cv_flood(benchmark::State& state) {
+    cv_flood peer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(peer.run());
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_cv_flood)->Unit(benchmark::kMillisecond);
 
 void BM_vips_flood(benchmark::State& state) {
     VipsImage* image = one_colour_image();
@@ -141,10 +178,12 @@ void BM_vips_flood(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         // Alternate inks, so that every flood covers the whole picture again.
-        if (!vips_flood_once(image, (turn++ & 1) ? 10 : 20, nullptr)) state.SkipWithError(vips_error_buffer());
+        if (!vips_flood_once(image, (turn++ & 1) ? 10 : 20, nullptr))
+            state.SkipWithError(vips_error_buffer());
     }
     g_object_unref(image);
-    state.counters["Mpixel/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_vips_flood)->Unit(benchmark::kMillisecond);
 
@@ -154,11 +193,12 @@ void BM_bfs_fill(benchmark::State& state) {
     std::vector<int32_t> queue(pixels.size());
     for (auto _ : state)
         benchmark::DoNotOptimize(bfs_fill(pixels, seen, queue));
-    state.counters["Mpixel/s"] = benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_bfs_fill)->Unit(benchmark::kMillisecond);
 
-// The three fills select the same pixels before anything is timed.
+// The four fills select the same pixels before anything is timed.
 bool counts_agree() {
     if (!run_wand()) return false;
     const int64_t ours = wand_count();
@@ -170,15 +210,19 @@ bool counts_agree() {
     std::vector<uint8_t> seen(pixels.size());
     std::vector<int32_t> queue(pixels.size());
     const int64_t plain = bfs_fill(pixels, seen, queue);
-    std::printf("selected pixels: wand %lld, vips_flood %lld, breadth-first %lld\n", (long long)ours,
-                (long long)peer, (long long)plain);
-    return ours == peer && ours == plain;
+    cv_flood flood;
+    flood.run();
+    const int64_t cv = flood.count();
+    std::printf("selected pixels: wand %lld, cv_flood %lld, vips_flood %lld, breadth-first %lld\n",
+                (long long)ours, (long long)cv, (long long)peer, (long long)plain);
+    return ours == peer && ours == plain && ours == cv;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (VIPS_INIT(argv[0]) != 0) return 1;
+    cv::setNumThreads(0); // OpenCV's loops on the calling thread alone, as the wand runs
     vips_concurrency_set(1);
     vips_cache_set_max(0);
     if (!start_document() || !counts_agree()) {
@@ -188,7 +232,7 @@ int main(int argc, char** argv) {
     const int code = run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& r) {
         const double ours = r.time_of("BM_wand");
         std::printf("\npeer time / wand time (above 1: the wand is faster)\n");
-        for (const char* peer : {"BM_vips_flood", "BM_bfs_fill"})
+        for (const char* peer : {"BM_cv_flood", "BM_vips_flood", "BM_bfs_fill"})
             if (const double t = r.time_of(peer); ours > 0 && t > 0)
                 std::printf("  %-14s %.3f  (wand %.1f Mpixel/s, peer %.1f Mpixel/s)\n", peer + 3, t / ours,
                             kMegapixels / (ours / 1e3), kMegapixels / (t / 1e3));

@@ -116,10 +116,14 @@ Handle text_handle(const uint8_t* bytes, size_t n) {
 }
 
 void free_item(dialog_item_entry& e) {
-    if (ControlHandle c = control_of(e))
+    if (ControlHandle c = control_of(e)) {
         dispose_control(c);
-    else
+    } else {
+        // A password's characters do not outlive its dialog in freed memory.
+        if (e.secret && e.handle != nullptr && *e.handle != nullptr)
+            explicit_bzero(*e.handle, size_t(get_handle_size(e.handle)));
         free_handle(e.handle);
+    }
     e.handle = nullptr;
 }
 
@@ -205,6 +209,7 @@ void make_current(dialog_record* d, int16_t index) {
     text_field_deactivate(&d->field);
     d->edit_index = index;
     text_field_point_at(&d->field, d->items[size_t(index)].handle, &d->items[size_t(index)].box);
+    d->field.secret = d->items[size_t(index)].secret;
     if (was_active || d->window == get_active_window()) text_field_activate(&d->field);
 }
 
@@ -214,9 +219,14 @@ int16_t text_length(const dialog_text_field* f) {
     return f->text ? int16_t(std::min<int32_t>(get_handle_size(f->text), kMaxText)) : 0;
 }
 
+// A secret text's bullets: one a character, this far apart, whatever the character.
+constexpr int16_t kBulletPitch = 8;
+constexpr int16_t kBulletSize = 5;
+
 // Width of the first n characters at the widget size.
 int16_t prefix_width(const dialog_text_field* f, int16_t n) {
     if (!f->text || n <= 0) return 0;
+    if (f->secret) return int16_t(n * kBulletPitch);
     Str255 s;
     s[0] = uint8_t(n);
     std::memcpy(s + 1, *f->text, size_t(n));
@@ -308,6 +318,7 @@ void draw_edit_text(const dialog_item_entry& e) {
     shown.text = e.handle;
     shown.box = e.box;
     shown.disabled = (e.type & item_disabled) != 0;
+    shown.secret = e.secret;
     text_field_draw(&shown);
 }
 
@@ -447,6 +458,7 @@ WindowPtr new_dialog_from_items(const Rect* bounds, ConstStringPtr title, Handle
     if (first >= 0) {
         d->edit_index = first;
         text_field_point_at(&d->field, d->items[size_t(first)].handle, &d->items[size_t(first)].box);
+        d->field.secret = d->items[size_t(first)].secret;
         text_field_select(&d->field, 0, kMaxText);
     }
     return d->window;
@@ -514,6 +526,21 @@ int16_t get_dialog_edit_index(WindowPtr dialog) {
 void set_dialog_edit_index(WindowPtr dialog, int16_t index) {
     dialog_record* d = record_of(dialog);
     if (d && index >= -1 && index < int16_t(d->items.size())) d->edit_index = index;
+}
+
+void set_dialog_item_secret(WindowPtr dialog, int16_t item, bool secret) {
+    dialog_record* d = record_of(dialog);
+    if (!d || item < 1 || item > int16_t(d->items.size())) return;
+    dialog_item_entry& e = d->items[size_t(item - 1)];
+    if (kind_of(e) != edit_text_item) return;
+    e.secret = secret;
+    if (d->edit_index == item - 1) d->field.secret = secret;
+    if (dialog->visible) draw_item(dialog, d, int16_t(item - 1));
+}
+
+bool dialog_item_secret(WindowPtr dialog, int16_t item) {
+    dialog_record* d = record_of(dialog);
+    return d && item >= 1 && item <= int16_t(d->items.size()) && d->items[size_t(item - 1)].secret;
 }
 
 bool get_dialog_item(WindowPtr dialog, int16_t item, int16_t* kind, Handle* handle, Rect* box) {
@@ -732,6 +759,10 @@ void text_field_click(dialog_text_field* field, Point local, bool extend) {
     if (extend) {
         field->selection_start = field->anchor;
         field->selection_end = at;
+    } else if (second && field->secret) {
+        // Words of a password would show where its characters change kind.
+        field->anchor = field->selection_start = 0;
+        field->selection_end = text_length(field);
     } else if (second) {
         const int16_t n = text_length(field);
         const uint8_t* text = reinterpret_cast<const uint8_t*>(*field->text);
@@ -821,6 +852,22 @@ void text_field_idle(dialog_text_field* field) {
     redraw_field(field);
 }
 
+namespace {
+
+// n bullets from h, centred on the height of a small letter above the baseline.
+void draw_bullets(int16_t h, int16_t baseline, int n, uint32_t colour) {
+    set_fore_color24(colour);
+    const int16_t top = int16_t(baseline - dar_widgets::text_size / 2 - kBulletSize / 2);
+    for (int i = 0; i < n; ++i) {
+        const int16_t x = int16_t(h + i * kBulletPitch + (kBulletPitch - kBulletSize) / 2);
+        const Rect dot{top, x, int16_t(top + kBulletSize), int16_t(x + kBulletSize)};
+        paint_oval(&dot);
+    }
+    set_fore_color24(dar_widgets::text);
+}
+
+} // namespace
+
 void text_field_draw(dialog_text_field* field) {
     if (!field || field->box.left >= hidden_item_left) return;
     saved_port keep;
@@ -842,13 +889,18 @@ void text_field_draw(dialog_text_field* field) {
     const int16_t cuts[4] = {0, field->active ? s : n, field->active ? t : n, n};
     for (int run = 0; run < 3; ++run) {
         if (cuts[run + 1] <= cuts[run]) continue;
+        const uint32_t colour = run == 1          ? dar_widgets::selected_text
+                                : field->disabled ? dar_widgets::grey_text
+                                                  : dar_widgets::text;
+        if (field->secret) {
+            draw_bullets(int16_t(left + prefix_width(field, cuts[run])), baseline, cuts[run + 1] - cuts[run],
+                         colour);
+            continue;
+        }
         Str255 part;
         part[0] = uint8_t(cuts[run + 1] - cuts[run]);
         std::memcpy(part + 1, *field->text + cuts[run], part[0]);
-        dar_widgets::draw_text(part, int16_t(left + prefix_width(field, cuts[run])), baseline,
-                               run == 1          ? dar_widgets::selected_text
-                               : field->disabled ? dar_widgets::grey_text
-                                                 : dar_widgets::text);
+        dar_widgets::draw_text(part, int16_t(left + prefix_width(field, cuts[run])), baseline, colour);
     }
     if (field->active && s == t && field->caret_shown) {
         const int16_t x = int16_t(left + prefix_width(field, s));

@@ -43,6 +43,7 @@ struct dialog_item_entry {
     uint8_t type = 0;
     uint8_t data_length = 0;
     user_item_proc procedure = nullptr; // user items
+    bool secret = false;                // an edit text shown as bullets (a password)
 };
 
 // The text field that edits one text at a time: the characters live in the text handle it points at.
@@ -56,6 +57,7 @@ struct dialog_text_field {
     int16_t scroll = 0; // pixels of text scrolled out at the left
     bool active = false;
     bool disabled = false; // drawn greyed on the face
+    bool secret = false;   // a bullet stands for each character; a double-click selects the whole text
     bool caret_shown = false;
     uint32_t caret_changed = 0; // ticks
     uint32_t last_press = 0;    // ticks of the last press that placed the caret
@@ -102,6 +104,10 @@ ControlHandle dialog_item_control(WindowPtr dialog, int16_t item);
 // Hiding moves the item right by hidden_item_shift (its control hides); showing moves it back.
 void hide_dialog_item(WindowPtr dialog, int16_t item);
 void show_dialog_item(WindowPtr dialog, int16_t item);
+// A secret edit text (a password) shows a bullet for each character, whatever the character, and its
+// characters are wiped when the dialog lets the text go.
+void set_dialog_item_secret(WindowPtr dialog, int16_t item, bool secret);
+bool dialog_item_secret(WindowPtr dialog, int16_t item);
 // Enables or disables an item: the disabled bit, and for a control its highlight.
 void set_dialog_item_enabled(WindowPtr dialog, int16_t item, bool enabled);
 

@@ -5,6 +5,8 @@
 
 #include "Platform/DAR32_14/dar_types.h"
 
+class IPictureDatabase;
+
 // One dab, all expressions and variability already applied.
 struct DabInstance {
     float x, y;         // centre in target pixels
@@ -34,3 +36,10 @@ bool lay_dab(const DabInstance& dab, Rect* changed);
 // Where a target position takes its clone colour from, in clone source pixels; false when no clone
 // source is set.
 bool clone_source_position(float tx, float ty, float* sx, float* sy);
+
+// The tiles of db under the pixels [x0, x1) by [y0, y1) join the stroke's undo step before a dab first
+// writes them; nothing for an empty area or without the program's callback.
+void save_dab_tiles_for_undo(IPictureDatabase* db, int x0, int y0, int x1, int y1);
+// The share of paint the soft paper grain lets through at a paper height (0..1): from a grain of 0.5
+// down the paint keeps off more and more of the paper's valleys while its peaks still take it fully.
+float soft_grain_share(float paper, float grain);

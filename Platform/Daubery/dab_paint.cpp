@@ -22,6 +22,7 @@
 #include "Platform/Daubery/pickup_strip.h"
 #include "Platform/Daubery/water_color_dabs.h"
 #include "Platform/Daubery/well_paint.h"
+#include "Platform/Daubery/wet_paint_dabs.h"
 #include "Source/Brushes/brush_variant.h"
 
 namespace {
@@ -59,10 +60,7 @@ CoverWindow g_cover;
 float grain_factor(DabGrain mode, float p, float g) {
     switch (mode) {
     case DabGrain::soft:
-        // From a grain of 0.5 down, the paint keeps off more and more of the paper's valleys while its
-        // peaks still take it fully: a low grain gives a broken mark, not a fainter one.
-        if (g < 0.5f) return g > 0.0f ? std::clamp((p + 2.0f * g - 1.0f) / (2.0f * g), 0.0f, 1.0f) : 0.0f;
-        return std::clamp(p + 2.0f * g - 1.0f, 0.0f, 1.0f);
+        return soft_grain_share(p, g);
     case DabGrain::threshold:
         return std::clamp((p - (1.0f - g)) * 16.0f + 0.5f, 0.0f, 1.0f);
     case DabGrain::bandpass:
@@ -193,15 +191,7 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const Br
     if (clip_x0 >= clip_x1 || y0 >= y1) return false;
     // While the stroke's undo step is open, the tiles the dab may change join it before they are
     // written, so the step keeps their old pixels.
-    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) {
-        GessaryGlobalFunctions* f = engine_functions();
-        if (f && f->save_tile_for_undo) {
-            for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
-                for (int column = clip_x0 / kRipTileSide; column <= (clip_x1 - 1) / kRipTileSide; ++column)
-                    f->save_tile_for_undo(db, static_cast<int16_t>(column), static_cast<int16_t>(row), true,
-                                          nullptr);
-        }
-    }
+    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) save_dab_tiles_for_undo(db, clip_x0, y0, clip_x1, y1);
 
     float opacity = std::clamp(d.opacity, 0.0f, 1.0f);
     float grain = std::clamp(d.grain, 0.0f, 1.0f);
@@ -361,6 +351,21 @@ bool lay_pixel_dab(const DabInstance& d, const EngineDabTarget& target, const Br
 
 } // namespace
 
+// A low grain gives a broken mark, not a fainter one.
+float soft_grain_share(float paper, float grain) {
+    if (grain < 0.5f)
+        return grain > 0.0f ? std::clamp((paper + 2.0f * grain - 1.0f) / (2.0f * grain), 0.0f, 1.0f) : 0.0f;
+    return std::clamp(paper + 2.0f * grain - 1.0f, 0.0f, 1.0f);
+}
+
+void save_dab_tiles_for_undo(IPictureDatabase* db, int x0, int y0, int x1, int y1) {
+    GessaryGlobalFunctions* f = engine_functions();
+    if (db == nullptr || f == nullptr || f->save_tile_for_undo == nullptr || x0 >= x1 || y0 >= y1) return;
+    for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
+        for (int column = x0 / kRipTileSide; column <= (x1 - 1) / kRipTileSide; ++column)
+            f->save_tile_for_undo(db, int16_t(column), int16_t(row), true, nullptr);
+}
+
 bool lay_dab(const DabInstance& instance, Rect* changed) {
     EngineDabTarget target;
     BrushVariant* live = engine_current_variant();
@@ -369,23 +374,32 @@ bool lay_dab(const DabInstance& instance, Rect* changed) {
     const BrushVariant* v = &dab_method_settings(*live, instance.index);
     if (variant_paints_water_color(*v)) return lay_water_color_dab(instance, target, *v, changed);
     if (variant_paints_liquid_ink(*v)) return lay_liquid_ink_dab(instance, target, *v, changed);
+    // The wet paint methods lay into the wet-paint plane, with no pixel method of their own.
+    const bool wet_paint = pen_type_is_wet_paint(v->pen_type);
     DabPlan plan;
-    if (!plan_dab(*v, target, plan)) return false;
+    if (!wet_paint && !plan_dab(*v, target, plan)) return false;
+    if (wet_paint &&
+        ((v->dab_type < dab_circular || v->dab_type > dab_captured) && !dab_type_is_tool(v->dab_type)))
+        return false;
 
     BrushDab* dab = current_brush_dab();
     if (!dab_is_current(*dab, *v)) {
         if (build_dab_from_variant(*dab, *v) != 0) return false;
     }
-    if (!dab_type_is_tool(v->dab_type)) return lay_pixel_dab(instance, target, v, plan, changed);
+    auto lay_one = [&](const DabInstance& one) {
+        return wet_paint ? lay_wet_paint_dab(one, target, *v, changed)
+                         : lay_pixel_dab(one, target, v, plan, changed);
+    };
+    if (!dab_type_is_tool(v->dab_type)) return lay_one(instance);
     DabInstance d = instance;
     shape_tool_dab(*v, d);
-    if (!tool_sprays(v->dab_type)) return lay_pixel_dab(d, target, v, plan, changed);
+    if (!tool_sprays(v->dab_type)) return lay_one(d);
     // The airbrushes lay their droplets one by one, each as a dab of its own.
     static DabInstance droplets[kMaxSprayDroplets];
     const int count = spray_droplets(*v, d, droplets, kMaxSprayDroplets);
     bool any = false;
     for (int i = 0; i < count; ++i)
-        any |= lay_pixel_dab(droplets[i], target, v, plan, changed);
+        any |= lay_one(droplets[i]);
     return any;
 }
 

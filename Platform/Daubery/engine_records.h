@@ -9,6 +9,7 @@
 struct picture;
 struct canvas;
 class IPictureDatabase;
+class ZizuduvOre;
 
 // Slots of the context record; each holds the address of the program global named.
 enum EngineContextSlot : int {
@@ -122,6 +123,10 @@ struct EngineDabTarget {
     // pixel); both null for other targets.
     IPictureDatabase* ink_volume_db = nullptr;
     IPictureDatabase* ink_color_db = nullptr;
+    // A pixel picture's wet-paint object and the plane it paints into (wet values: top byte 255 minus the
+    // wet coverage, then red, green, blue; 0 holds none); both null while the picture has no wet paint.
+    ZizuduvOre* wet_paint = nullptr;
+    IPictureDatabase* wet_paint_db = nullptr;
 };
 
 // The callbacks, in the order of the record.

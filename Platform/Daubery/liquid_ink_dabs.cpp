@@ -74,14 +74,6 @@ uint32_t mix(uint32_t old, uint32_t paint, float w) {
     return out;
 }
 
-void save_tiles(IPictureDatabase* db, int x0, int y0, int x1, int y1) {
-    GessaryGlobalFunctions* f = engine_functions();
-    if (db == nullptr || f == nullptr || f->save_tile_for_undo == nullptr || x0 >= x1 || y0 >= y1) return;
-    for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
-        for (int column = x0 / kRipTileSide; column <= (x1 - 1) / kRipTileSide; ++column)
-            f->save_tile_for_undo(db, int16_t(column), int16_t(row), true, nullptr);
-}
-
 // The dab's box of corner samples with a border of one for the blurs and for the pixels whose
 // corners the dab reaches: old and new volumes, the corners' coverage, the pixels' colours.
 struct InkGrid {
@@ -331,8 +323,8 @@ bool lay_liquid_ink_dab(const DabInstance& instance, const EngineDabTarget& targ
 
     // The stroke's undo step keeps the tiles before they are written.
     if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) {
-        save_tiles(volume_db, vx0, vy0, vx1, vy1);
-        if (colour_changed) save_tiles(colour_db, g.x0, g.y0, g.x0 + g.w, g.y0 + g.h);
+        save_dab_tiles_for_undo(volume_db, vx0, vy0, vx1, vy1);
+        if (colour_changed) save_dab_tiles_for_undo(colour_db, g.x0, g.y0, g.x0 + g.w, g.y0 + g.h);
     }
     for (int y = vy0; y < vy1; ++y) {
         for (int x = vx0; x < vx1; ++x)

@@ -62,21 +62,6 @@ uint32_t packed(const uint32_t ch[3]) {
     return std::min(ch[0], kMost) << 20 | std::min(ch[1], kMost) << 10 | std::min(ch[2], kMost);
 }
 
-// The soft grain of the dab layer: from a grain of 0.5 down the paint keeps off the paper's valleys.
-float grain_share(float paper, float grain) {
-    if (grain < 0.5f)
-        return grain > 0.0f ? std::clamp((paper + 2.0f * grain - 1.0f) / (2.0f * grain), 0.0f, 1.0f) : 0.0f;
-    return std::clamp(paper + 2.0f * grain - 1.0f, 0.0f, 1.0f);
-}
-
-void save_tiles(IPictureDatabase* db, int x0, int y0, int x1, int y1) {
-    GessaryGlobalFunctions* f = engine_functions();
-    if (db == nullptr || f == nullptr || f->save_tile_for_undo == nullptr) return;
-    for (int row = y0 / kRipTileSide; row <= (y1 - 1) / kRipTileSide; ++row)
-        for (int column = x0 / kRipTileSide; column <= (x1 - 1) / kRipTileSide; ++column)
-            f->save_tile_for_undo(db, int16_t(column), int16_t(row), true, nullptr);
-}
-
 } // namespace
 
 bool variant_paints_water_color(const BrushVariant& v) {
@@ -109,9 +94,9 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
     if (opacity <= 0.0f) return false;
     const WetMethod method = wet_method_of(v.pen_type);
     if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0) {
-        save_tiles(target.water_db, x0, y0, x1, y1);
-        save_tiles(target.suspended_db, x0, y0, x1, y1);
-        if (method == WetMethod::lift) save_tiles(target.deposited_db, x0, y0, x1, y1);
+        save_dab_tiles_for_undo(target.water_db, x0, y0, x1, y1);
+        save_dab_tiles_for_undo(target.suspended_db, x0, y0, x1, y1);
+        if (method == WetMethod::lift) save_dab_tiles_for_undo(target.deposited_db, x0, y0, x1, y1);
     }
     const float wetness = std::max(v.wetness, 0.0f) * (method == WetMethod::diffuse ? 2.0f : 1.0f);
     const float share = method == WetMethod::diffuse ? kPigmentShare * 0.5f : kPigmentShare;
@@ -137,7 +122,7 @@ bool lay_water_color_dab(const DabInstance& instance, const EngineDabTarget& tar
             f->get_grain_row(int16_t(y + target.grain_origin_v), int16_t(a + target.grain_origin_h),
                              int16_t(n), g_wet.grain.data());
             for (int i = 0; i < n; ++i)
-                cov[i] *= grain_share(float(g_wet.grain[i]) / 255.0f, grain);
+                cov[i] *= soft_grain_share(float(g_wet.grain[i]) / 255.0f, grain);
         }
         float* water = g_wet.water.data();
         uint32_t* suspended = g_wet.suspended.data();

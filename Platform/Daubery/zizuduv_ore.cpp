@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/Daubery/dab_engine.h"
 #include "Platform/Daubery/engine_state.h"
+#include "Platform/Daubery/wet_paint_dabs.h"
+#include "Source/Brushes/brush_variant.h"
 
 namespace {
 
@@ -101,6 +105,39 @@ bool find_wet_area(picture* pic, canvas* doc, const Rect& wet, wet_area* out) {
     return out->width > 0 && out->height > 0;
 }
 
+// Wet-paint values: top byte 255 minus wet coverage, then red, green, blue; 0 holds no paint. The area
+// is read whole before any row is written, so every pixel spreads from the paint as it was.
+void spread_once(picture* target, const wet_area& a, bool preserve) {
+    const std::size_t width = static_cast<std::size_t>(a.width);
+    std::vector<uint32_t> wet(width * static_cast<std::size_t>(a.height));
+    for (int y = 0; y < a.height; ++y)
+        a.f->get_pixel_run_by_plane(target, kWetPaintPlane, a.row(y), int16_t(a.left), int16_t(a.width),
+                                    wet.data() + std::size_t(y) * width);
+    // A layer's transparent pixels (top byte 255) are where preserved paint may not spread to.
+    const bool keep_transparency = preserve && a.target.is_layer;
+    std::vector<uint32_t> image(keep_transparency ? width : 0);
+    std::vector<uint32_t> out(width);
+    for (int y = 0; y < a.height; ++y) {
+        const uint32_t* rows[3] = {wet.data() + std::size_t(std::max(y - 1, 0)) * width,
+                                   wet.data() + std::size_t(y) * width,
+                                   wet.data() + std::size_t(std::min(y + 1, a.height - 1)) * width};
+        if (keep_transparency)
+            a.f->get_pixel_run_by_plane(target, kImagePlane, a.row(y), int16_t(a.left), int16_t(a.width),
+                                        image.data());
+        bool changed = false;
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t was = rows[1][x];
+            const bool held =
+                keep_transparency && wet_cover(was) == 0 && (image[std::size_t(x)] >> 24) == 255;
+            out[std::size_t(x)] = held ? was : spread_value(rows, x, a.width);
+            changed |= out[std::size_t(x)] != was;
+        }
+        if (changed)
+            a.f->put_pixel_run_by_plane(target, kWetPaintPlane, a.row(y), int16_t(a.left), int16_t(a.width),
+                                        out.data());
+    }
+}
+
 } // namespace
 
 ZizuduvOre::ZizuduvOre(picture* owner, int32_t value) : owner_(owner), value_(value) {}
@@ -171,40 +208,37 @@ void ZizuduvOre::DryAll(picture* target, uint32_t value) {
     wet_rect_ = Rect{};
 }
 
-// Wet-paint values: top byte 255 minus wet coverage, then red, green, blue; 0 holds no paint. The area
-// is read whole before any row is written, so every pixel spreads from the paint as it was.
 void ZizuduvOre::PostDiffuse(picture* target, canvas* doc, bool preserve) {
     wet_area a;
     if (AllDry() || !find_wet_area(target, doc, wet_rect_, &a)) return;
-    const std::size_t width = static_cast<std::size_t>(a.width);
-    std::vector<uint32_t> wet(width * static_cast<std::size_t>(a.height));
-    for (int y = 0; y < a.height; ++y)
-        a.f->get_pixel_run_by_plane(target, kWetPaintPlane, a.row(y), int16_t(a.left), int16_t(a.width),
-                                    wet.data() + std::size_t(y) * width);
-    // A layer's transparent pixels (top byte 255) are where preserved paint may not spread to.
-    const bool keep_transparency = preserve && a.target.is_layer;
-    std::vector<uint32_t> image(keep_transparency ? width : 0);
-    std::vector<uint32_t> out(width);
-    for (int y = 0; y < a.height; ++y) {
-        const uint32_t* rows[3] = {wet.data() + std::size_t(std::max(y - 1, 0)) * width,
-                                   wet.data() + std::size_t(y) * width,
-                                   wet.data() + std::size_t(std::min(y + 1, a.height - 1)) * width};
-        if (keep_transparency)
-            a.f->get_pixel_run_by_plane(target, kImagePlane, a.row(y), int16_t(a.left), int16_t(a.width),
-                                        image.data());
-        bool changed = false;
-        for (int x = 0; x < a.width; ++x) {
-            const uint32_t was = rows[1][x];
-            const bool held =
-                keep_transparency && wet_cover(was) == 0 && (image[std::size_t(x)] >> 24) == 255;
-            out[std::size_t(x)] = held ? was : spread_value(rows, x, a.width);
-            changed |= out[std::size_t(x)] != was;
-        }
-        if (changed)
-            a.f->put_pixel_run_by_plane(target, kWetPaintPlane, a.row(y), int16_t(a.left), int16_t(a.width),
-                                        out.data());
-    }
+    spread_once(target, a, preserve);
     a.show(doc);
+}
+
+// The stroke's area grows by one pixel for each step, so that its paint can spread past where the dabs
+// laid it; the wet area takes the grown area in.
+void ZizuduvOre::ApplyEffects(picture* target, canvas* doc, const Rect& drawn, bool spread, bool show,
+                              bool preserve) {
+    const BrushVariant* v = engine_current_variant();
+    if (AllDry() || !spread || v == nullptr || !pen_type_is_wet_paint(v->pen_type) || rect_is_empty(drawn))
+        return;
+    int steps = std::clamp<int>(v->post_diffuse, 0, kMostWetPaintSteps);
+    if (v->pen_type == pen_wet_paint_diffuse_subtractive) steps += kDiffuseMethodSteps;
+    steps = std::min(steps, kMostWetPaintSteps);
+    if (steps == 0) return;
+    const Rect grown{
+        int16_t(std::max(drawn.top - steps, -32768)), int16_t(std::max(drawn.left - steps, -32768)),
+        int16_t(std::min(drawn.bottom + steps, 32767)), int16_t(std::min(drawn.right + steps, 32767))};
+    wet_area a;
+    if (!find_wet_area(target, doc, grown, &a) || a.target.wet_paint_db == nullptr) return;
+    // The spreading is part of the stroke: the tiles it may change join the stroke's undo step first.
+    if (engine_value<uint8_t>(ctx_undo_saving, 0) != 0)
+        save_dab_tiles_for_undo(a.target.wet_paint_db, a.left, a.top, a.left + a.width, a.top + a.height);
+    const Rect area{int16_t(a.top), int16_t(a.left), int16_t(a.top + a.height), int16_t(a.left + a.width)};
+    wet_rect_ = rect_union_of_edges(wet_rect_, area);
+    for (int i = 0; i < steps; ++i)
+        spread_once(target, a, preserve);
+    if (show) a.show(doc);
 }
 
 void ZizuduvOre::ActivateTransparency(picture* target, IPictureDatabase* working) {

@@ -37,6 +37,12 @@ class ZizuduvOre {
     // plane; doc is the document shown (redrawn there). With preserve, paint on a layer does not spread
     // onto pixels the layer leaves transparent. Nothing while all is dry or the engine has no program.
     void PostDiffuse(picture* target, canvas* doc, bool preserve);
+    // At a stroke's end: with spread, the wet paint of the stroke's area drawn (target coordinates) spreads
+    // as the current variant's wet paint method asks (its post diffusion count of steps, more for the
+    // diffusing method), over the area grown by a pixel a step, which joins the wet area; with show, the
+    // document shown is redrawn there. preserve is PostDiffuse's. Nothing while all is dry, or for a
+    // variant of another method. The tiles it changes join the stroke's open undo step.
+    void ApplyEffects(picture* target, canvas* doc, const Rect& drawn, bool spread, bool show, bool preserve);
 
   private:
     picture* owner_;

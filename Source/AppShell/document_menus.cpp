@@ -25,6 +25,7 @@
 #include "PixelPasses/fade.h"
 #include "Palettes/shortcut_manager.h"
 #include "Pictures/picture.h"
+#include "PlugIns/plugin_undo_refs.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
@@ -269,6 +270,9 @@ void update_shell_edit_menu() {
         undo = reinterpret_cast<const undo_record*>(c->undo_list.next);
     if (c && c->redo_list.next && !list_is_empty(&c->redo_list))
         redo = reinterpret_cast<const undo_record*>(c->redo_list.next);
+    // While a plug-in runs, the steps of before it are not the user's to undo or redo.
+    if (undo && undo == plugin_undo_step) undo = nullptr;
+    if (redo && redo == plugin_redo_step) redo = nullptr;
     if (undo) {
         enable_menu_item(edit.menu, 1);
         operation_text(kUndoText, undo);

@@ -420,7 +420,7 @@ bool init_application() {
     // 43.
     build_brush_category_menu();
     load_plugins();
-    build_plugin_menus(find_menu_by_guid(kGuidEffectsMenu).menu);
+    build_plugin_menus(find_menu_by_guid(kGuidEffectsMenu).menu, find_menu_by_guid(kGuidLayersMenu).menu);
 
     // 44. Menus kept by GUID; the Window menu's documents start two items below its own.
     if (MenuHandle window_menu = find_menu_by_guid(kGuidWindowMenu).menu)

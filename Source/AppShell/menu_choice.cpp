@@ -19,6 +19,7 @@
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/Win32/win32.h"
+#include "PlugIns/plugin_menus.h"
 #include "Scripts/script_keys.h"
 
 namespace {
@@ -34,8 +35,8 @@ constexpr int16_t kMainHelpPage = 218; // item of string list 400
 constexpr int16_t kZoomKeyMenu = 133;
 constexpr int16_t kScriptKeyItem = 1;
 constexpr int16_t kZoomInItem = 2, kZoomOutItem = 4; // 2 and 3 zoom in
-constexpr Fixed kMostZoom = 0x100000; // 16.0
-constexpr Fixed kLeastZoom = 655;     // 0.01
+constexpr Fixed kMostZoom = 0x100000;                // 16.0
+constexpr Fixed kLeastZoom = 655;                    // 0.01
 
 // Runs the command whose GUID the item's 'GUID' property names; false when the item carries none.
 bool run_guid_item(int16_t menu_id, int16_t item, uint16_t modifiers) {
@@ -98,10 +99,13 @@ void do_menu_choice(int32_t choice, uint16_t modifiers, palette_obj* control) {
     const int16_t item = static_cast<int16_t>(choice & 0xFFFF);
     if (menu_id != 0) {
         ++g_choices;
-        if (registered_menu* entry = find_registered_menu(menu_id))
-            run_registered_menu_item(entry, item, static_cast<int16_t>(modifiers), control);
-        else if (!run_guid_item(menu_id, item, modifiers))
-            run_own_item(menu_id, item);
+        // The plug-in layer menu's items name plug-ins, not commands.
+        if (!run_plugin_menu_choice(menu_id, item)) {
+            if (registered_menu* entry = find_registered_menu(menu_id))
+                run_registered_menu_item(entry, item, static_cast<int16_t>(modifiers), control);
+            else if (!run_guid_item(menu_id, item, modifiers))
+                run_own_item(menu_id, item);
+        }
     } else if (item != 0) {
         // An item of the frame's own menu, chosen on the bar: its command is the choice itself.
         run_frame_menu_command(uint16_t(item));

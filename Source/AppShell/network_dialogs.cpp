@@ -98,6 +98,7 @@ bool run_network_connect_dialog(network_choice* choice) {
     choose_dialog_radio(dialog, kNetworkHostItem, 2, choice->host ? 0 : 1);
     set_dialog_item_string(dialog, kConnectSiteItem,
                            choice->site.empty() ? default_network_site() : choice->site);
+    set_dialog_item_secret(dialog, kNetworkPasswordItem, true);
     select_dialog_field(dialog, kNetworkPasswordItem);
     return run_network_dialog(dialog, kNetworkHostItem, [&] {
         choice->host = dialog_item_checked(dialog, kNetworkHostItem);

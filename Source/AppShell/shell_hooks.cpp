@@ -10,6 +10,9 @@
 #include "Commands/command_conditions.h"
 #include "Palettes/custom_palette_commands.h"
 #include "Palettes/palette_window_events.h"
+#include "Palettes/brush_lab_palette.h"
+#include "Palettes/shortcut_manager.h"
+#include "Platform/DAR32_14/dar_menus.h"
 #include "SelectionOps/underpainting_services.h"
 
 #include "AppShell/document_commands.h"
@@ -54,6 +57,8 @@
 #include "Libraries/pattern_library.h"
 #include "Commands/effect_catalogue.h"
 #include "Controls/alerts.h"
+#include "Controls/progress_display.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Controls/contents_manager.h"
 #include "Controls/dialog_step.h"
 #include "Controls/element_ids.h"
@@ -289,6 +294,7 @@ bool finish_mixer_reduction(uint32_t colors[256]) {
 
 void install_shell_hooks() {
     install_underpainting_services();
+    install_brush_lab_palette_services();
     set_menu_state_hooks({.refresh = refresh_shell_menus,
                           .set_modal = set_shell_menus_modal,
                           .update_edit = update_shell_edit_menu});
@@ -297,7 +303,12 @@ void install_shell_hooks() {
                            .set_menu_item_checked = set_menu_item_checked});
     set_brush_lab_window_hooks({.new_lab_document = [] { return new_document(true); },
                                 .activate_document = activate_document,
-                                .draw_canvas = redraw_document_window});
+                                .draw_canvas = redraw_document_window,
+                                .switch_command_bars =
+                                    [](bool on) {
+                                        switch_brush_lab_command_bars(on);
+                                        draw_menu_bar();
+                                    }});
     add_script_command_owner(selection_ops_script_handlers);
     add_script_command_owner(paper_script_handlers);
     add_script_command_owner(library_choice_script_handlers);
@@ -339,7 +350,16 @@ void install_shell_hooks() {
     });
     set_chat_panel_refresher(layout_chat_panel);
     set_session_state_follower(refresh_all_commands);
-    set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+    set_session_notice_hooks({.message = report_error,
+                              .text = show_text_alert,
+                              .progress_open =
+                                  [](int16_t n) {
+                                      Str255 title{};
+                                      get_indexed_pstring(title, kMessageList, n);
+                                      start_progress(title);
+                                  },
+                              .progress = [](double done) { return set_progress_fraction(done, true); },
+                              .progress_close = close_progress});
     set_session_script_hooks({.open = open_session_script_streams,
                               .close = close_session_script_streams,
                               .play = play_peer_token});

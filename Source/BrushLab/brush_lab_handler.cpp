@@ -6,6 +6,7 @@
 #include "Base/current_document.h"
 #include "BrushLab/brush_lab_commands.h"
 #include "BrushLab/brush_lab_selectors.h"
+#include "BrushLab/brush_lab_switching_palette.h"
 #include "BrushLab/brush_lab_window.h"
 #include "BrushLab/stroke_preview.h"
 #include "Brushes/brush_library.h"
@@ -66,11 +67,14 @@ BLEventHandler::BLEventHandler(canvas* c, bool full)
     GrafPtr port = window_of(c);
     brush_selector_ = std::make_unique<BLBrushSelector>(kLabCategoryRect, port);
     variant_selector_ = std::make_unique<BLVariantSelector>(kLabVariantRect, port);
+    switching_palette_ = std::make_unique<BLSwitchingPalette>(window_of(c), kLabSwitchingPaletteRect);
     BLBrushController::Instance()->AddListener(VariantChangedCall, this);
 }
 
 BLEventHandler::~BLEventHandler() {
     BLBrushController::Instance()->RemoveListener(VariantChangedCall, this);
+    // A lab that closes while in front takes its menu bar with it.
+    if (full_ && active_) show_brush_lab_menus(false);
     // The tool in hand before the lab opened comes back with its closing.
     if (tool_index_ > 0) choose_tool(int16_t(tool_index_ + 1));
 }
@@ -81,6 +85,8 @@ void BLEventHandler::VariantChangedCall(void* self) {
 
 void BLEventHandler::Activate(bool active, bool first) {
     active_ = active;
+    // The lab proper has its own menu bar while it is in front; a lab canvas made only to show has not.
+    if (full_) show_brush_lab_menus(active);
     if (first) {
         tool_index_ = current_tool_index();
         if (full_ && !is_brush_kind(current_tool_kind)) choose_tool(tool_kind_brush);
@@ -103,6 +109,7 @@ bool BLEventHandler::Press(event_record* event) {
             (void)SetBackground(kind);
             return true;
         }
+    if (switching_palette_->Press(event)) return true;
     CDropDownListControl* selector = nullptr;
     Rect r{};
     if (inside(kLabCategoryRect, p)) {
@@ -128,7 +135,9 @@ bool BLEventHandler::Press(event_record* event) {
 void BLEventHandler::MouseUp(event_record*) {}
 
 bool BLEventHandler::Hover(event_record* event) {
-    return event && event->where.h < kLabPanelWidth;
+    if (!event || event->where.h >= kLabPanelWidth) return false;
+    (void)switching_palette_->Tooltip(*event);
+    return true;
 }
 
 void BLEventHandler::Draw(RgnHandle region) {
@@ -211,6 +220,8 @@ void BLEventHandler::DrawPanel() {
         frame_rect(&b);
         pen_normal();
     }
+    switching_palette_->Draw(nullptr);
+    set_port(w);
     set_clip_rect(&port);
 }
 

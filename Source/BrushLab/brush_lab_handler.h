@@ -14,6 +14,7 @@
 struct canvas;
 class BLBrushSelector;
 class BLVariantSelector;
+class BLSwitchingPalette;
 
 // The panel's places, in window coordinates: the lab's controls take the 380 pixels at the window's left.
 constexpr int16_t kLabPanelWidth = 380;
@@ -22,6 +23,8 @@ constexpr Rect kLabVariantRect{70, 12, 90, 368};
 constexpr Rect kLabPreviewRect{100, 12, 124, 163}; // 24 x 151, as every stroke preview
 constexpr int16_t kLabButtonTop = 160, kLabButtonSide = 36, kLabButtonStep = 44, kLabButtonLeft = 12;
 constexpr uint32_t kLabPanelColor = 0xD4D4D4;
+// The switching palette's tabs and pages, below the background buttons.
+constexpr Rect kLabSwitchingPaletteRect{208, 12, 346, 368};
 
 // The button of a background kind (40 to 44) in the panel; empty for any other kind.
 Rect lab_background_button(int16_t kind);
@@ -70,6 +73,7 @@ class BLEventHandler {
     void RefreshTab(bool refill);
     BLBrushSelector* BrushSelector() const { return brush_selector_.get(); }
     BLVariantSelector* VariantSelector() const { return variant_selector_.get(); }
+    BLSwitchingPalette* SwitchingPalette() const { return switching_palette_.get(); }
 
   private:
     void InvalidatePanel();
@@ -88,4 +92,5 @@ class BLEventHandler {
     bool preview_valid_ = false;
     std::unique_ptr<BLBrushSelector> brush_selector_;
     std::unique_ptr<BLVariantSelector> variant_selector_;
+    std::unique_ptr<BLSwitchingPalette> switching_palette_;
 };

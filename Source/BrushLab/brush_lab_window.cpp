@@ -10,6 +10,7 @@
 namespace {
 
 brush_lab_window_hooks g_hooks;
+bool g_lab_menus = false;
 
 } // namespace
 
@@ -19,6 +20,16 @@ void set_brush_lab_window_hooks(const brush_lab_window_hooks& hooks) {
 
 const brush_lab_window_hooks& brush_lab_window_services() {
     return g_hooks;
+}
+
+void show_brush_lab_menus(bool on) {
+    if (on == g_lab_menus) return;
+    g_lab_menus = on;
+    if (g_hooks.switch_command_bars) g_hooks.switch_command_bars(on);
+}
+
+bool brush_lab_menus_shown() {
+    return g_lab_menus;
 }
 
 BLEventHandler* brush_lab_handler_of(const canvas* c) {

@@ -14,6 +14,8 @@ struct brush_lab_window_hooks {
     void (*activate_document)(canvas* c) = nullptr;
     // Draws the document's picture, scroll bars and zoom field into its window.
     void (*draw_canvas)(canvas* c) = nullptr;
+    // The lab's menu bar and keys in place of the program's (on), or the program's back (off).
+    void (*switch_command_bars)(bool on) = nullptr;
 };
 void set_brush_lab_window_hooks(const brush_lab_window_hooks& hooks);
 const brush_lab_window_hooks& brush_lab_window_services();
@@ -26,3 +28,10 @@ void open_brush_lab();
 BLEventHandler* brush_lab_handler_of(const canvas* c);
 // The brush lab canvas of the front-most window that has one; null while the lab is not open.
 canvas* open_brush_lab_canvas();
+
+// The lab's own menu bar: shown while the lab's document is the front one, the program's menu bar back as
+// soon as it is not (another document comes forward, none is current, the lab closes). Each call switches
+// only when the bar shown is not already the one asked for, so the menus are never taken out or put in
+// twice.
+void show_brush_lab_menus(bool on);
+bool brush_lab_menus_shown();

@@ -284,6 +284,11 @@ bool describe_dab_target(picture* target, picture* stroke_picture, canvas* doc, 
         t.ink_color_db = slot_database(target->wet_plane);
     } else {
         t.depth_db = slot_database(target->extra_plane);
+        // The wet paint of a pixel picture lies in its aux plane, beside its image.
+        if (target->kind == picture_kind_pixel && target->wet_paint) {
+            t.wet_paint_db = slot_database(target->aux_plane);
+            if (t.wet_paint_db) t.wet_paint = target->wet_paint;
+        }
     }
     *out = t;
     return true;

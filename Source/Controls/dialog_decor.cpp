@@ -42,7 +42,8 @@ bool truncate_pstring_to_width(unsigned char* text, int16_t width) {
     if (get_pstring_width(text) <= width) return false;
     bool japanese = QXIsJapanSystem();
     static const unsigned char japanese_ellipsis[] = {2, 0x81, 0x63};
-    const unsigned char ellipsis_byte = 0xC9;
+    // The ellipsis of the program's Western code page (U+2026); 0xC9 there is a capital E acute.
+    const unsigned char ellipsis_byte = 0x85;
     int16_t ellipsis_width = japanese ? get_pstring_width(japanese_ellipsis) : get_char_width(ellipsis_byte);
     while (text[0] > 1 && get_pstring_width(text) > width - ellipsis_width)
         --text[0];

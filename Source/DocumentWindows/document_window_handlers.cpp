@@ -58,6 +58,7 @@
 #include "Selections/selection_command_services.h"
 #include "Platform/DAR32_14/dar_drawing.h"
 #include "BrushLab/brush_lab_handler.h"
+#include "BrushLab/brush_tracker.h"
 #include "BrushLab/brush_lab_window.h"
 #include "DocumentWindows/brush_ghost.h"
 #include "DocumentWindows/canvas_view_rendering.h"
@@ -594,9 +595,11 @@ void document_window_mouse_up(window_record* self, event_record* event) {
         end_grab_scroll(event);
     else if (color_pick_active())
         end_color_pick(event, false);
-    else if (stroke_input.stroke_active)
+    else if (stroke_input.stroke_active) {
         end_brush_stroke(event);
-    else if (source_drag_active)
+        // The brush the stroke was painted with joins the Brush Tracker's list while it shows.
+        track_current_brush();
+    } else if (source_drag_active)
         end_clone_source_drag(event);
     else if (destination_drag_active)
         end_clone_destination_drag(event);

@@ -1,6 +1,7 @@
 // The isotropic multi-scale blur: passes of the binomial filter [1 2 1] / 4 with taps 1, 2, 4, ... apart,
 // first down the columns into a temporary map, then along the rows back into the map, the last pass mixed
-// with the unblurred map by a fraction. Every division by 4 drops its remainder.
+// with the unblurred map by a fraction. Every division rounds to nearest (a flag bit aside; see
+// pixmap_blur_lanes.h), so that the passes leave the picture as bright as they found it.
 // 8-bit: coverage, a missing tap is 0. 32-bit: each byte alone, a missing tap is colour 0 with top byte
 // 255 (empty). 16-bit: each 5-bit channel and the flag bit (as a channel of 0 and 1) alone, a missing tap
 // is 0 in all of them, so a result is flagged only where all three taps were.
@@ -9,6 +10,15 @@
 #include "DrawKit/pixmap_blur_lanes.h"
 
 namespace {
+
+// The lanes' rounded arithmetic in the names the passes call.
+template <class L> struct Rounded {
+    using Pixel = typename L::Pixel;
+    static constexpr bool kByteLanes = L::kByteLanes;
+    static constexpr Pixel kMissing = L::kMissing;
+    static Pixel combine(Pixel a, Pixel b, Pixel c) { return L::rounded(a, b, c); }
+    static Pixel mix(Pixel b, Pixel v, int32_t f) { return L::mix_rounded(b, v, f); }
+};
 
 // Down every column from src into dst: taps above row 0 and below the last row are missing. A pass
 // spacing more than half the map has rows with both taps missing.
@@ -20,9 +30,9 @@ template <class L> void vertical_step(const CPixmap& src, CPixmap& dst, int32_t 
         const T* down = y + s < src.height ? reinterpret_cast<const T*>(src.Row(y + s)) : nullptr;
         T* out = reinterpret_cast<T*>(dst.Row(y));
         if (up != nullptr && down != nullptr && L::kByteLanes) {
-            blur_combine_bytes(reinterpret_cast<const uint8_t*>(up), reinterpret_cast<const uint8_t*>(mid),
-                               reinterpret_cast<const uint8_t*>(down), reinterpret_cast<uint8_t*>(out),
-                               src.width * int32_t{sizeof(T)});
+            blur_round_bytes(reinterpret_cast<const uint8_t*>(up), reinterpret_cast<const uint8_t*>(mid),
+                             reinterpret_cast<const uint8_t*>(down), reinterpret_cast<uint8_t*>(out),
+                             src.width * int32_t{sizeof(T)});
         } else if (up != nullptr && down != nullptr) {
             for (int32_t x = 0; x < src.width; ++x)
                 out[x] = L::combine(up[x], mid[x], down[x]);
@@ -55,11 +65,11 @@ void horizontal_row(const typename L::Pixel* t, typename L::Pixel* out, int32_t 
         constexpr int32_t size = sizeof(T);
         auto* to = reinterpret_cast<uint8_t*>(out + lo);
         if (kFinal)
-            blur_combine_mix_bytes(bytes + (lo - s) * size, bytes + lo * size, bytes + (lo + s) * size, to,
-                                   (hi - lo) * size, f);
+            blur_round_mix_bytes(bytes + (lo - s) * size, bytes + lo * size, bytes + (lo + s) * size, to,
+                                 (hi - lo) * size, f);
         else
-            blur_combine_bytes(bytes + (lo - s) * size, bytes + lo * size, bytes + (lo + s) * size, to,
-                               (hi - lo) * size);
+            blur_round_bytes(bytes + (lo - s) * size, bytes + lo * size, bytes + (lo + s) * size, to,
+                             (hi - lo) * size);
     } else {
         for (int32_t x = lo; x < hi; ++x)
             store(x, L::combine(t[x - s], t[x], t[x + s]));
@@ -81,13 +91,13 @@ template <class L, bool kFinal> void blur_pass(CPixmap& map, CPixmap& temp, int1
 template <bool kFinal> void blur_pass_any(CPixmap& map, CPixmap& temp, int16_t spacing, int32_t f) {
     switch (map.bytes_per_pixel) {
     case 1:
-        blur_pass<BlurLanes8, kFinal>(map, temp, spacing, f);
+        blur_pass<Rounded<BlurLanes8>, kFinal>(map, temp, spacing, f);
         break;
     case 2:
-        blur_pass<BlurLanes16, kFinal>(map, temp, spacing, f);
+        blur_pass<Rounded<BlurLanes16>, kFinal>(map, temp, spacing, f);
         break;
     case 4:
-        blur_pass<BlurLanes32, kFinal>(map, temp, spacing, f);
+        blur_pass<Rounded<BlurLanes32>, kFinal>(map, temp, spacing, f);
         break;
     default:
         break;

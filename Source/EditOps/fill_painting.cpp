@@ -128,6 +128,18 @@ int32_t paint_soft_weight(bool edge, int32_t a) {
 
 } // namespace
 
+namespace {
+
+// Whether the source paints the fill colour alone, the same on every row.
+bool source_is_fill_colour(int16_t source) {
+    if (source == fill_source_gradient || (source == fill_source_weave && current_weave())) return false;
+    const picture* clone = clone_source;
+    const IPictureDatabase* db = clone ? slot_database(clone->image_plane) : nullptr;
+    return source != fill_source_clone || db == nullptr || clone->width <= 0 || clone->height <= 0;
+}
+
+} // namespace
+
 void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, int32_t count, uint32_t* out) {
     if (source == fill_source_gradient) {
         gradient_row(out, canvas_x, canvas_y, count);
@@ -141,7 +153,7 @@ void make_fill_source_row(int16_t source, int32_t canvas_y, int32_t canvas_x, in
     // The clone source is a document or the current pattern, which wraps round.
     picture* clone = clone_source;
     IPictureDatabase* db = clone ? slot_database(clone->image_plane) : nullptr;
-    if (source != fill_source_clone || db == nullptr || clone->width <= 0 || clone->height <= 0) {
+    if (source_is_fill_colour(source)) {
         std::fill(out, out + count, colour);
         return;
     }
@@ -343,12 +355,17 @@ bool paint_region_plain() {
     // take the source whole, others keep their mask byte.
     const Rect& b = f.filled_bounds;
     const uint32_t keep = f.compare_coverage ? 0u : 0xff000000u;
+    // The fill colour alone is one row for all.
+    const bool one_colour = source_is_fill_colour(g_paint_bucket.fill_source);
+    if (one_colour) make_fill_source_row(g_paint_bucket.fill_source, 0, 0, f.columns, source);
     for (int32_t y = b.top; y < b.bottom; ++y) {
         int32_t first = 0, last = 0;
         if (!marked_span(y, b.left, b.right, &first, &last)) continue;
         const int32_t count = last - first + 1;
         db->pb_get(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
-        make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count, source);
+        if (!one_colour)
+            make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count,
+                                 source);
         const uint8_t* bits = paint_region_row(y);
         merge_marked_pixels(bits, first, count, keep, source, existing);
         db->pb_put(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);

@@ -81,8 +81,8 @@ void read_test_row(int32_t y, int32_t left, int32_t count, uint32_t* out) {
     const int16_t mode = g_fill_region.match_mode;
     if (g_fill_region.mask_channel_mode && mode != region_match_threshold) {
         for (int32_t i = 0; i < count; ++i)
-            out[i] = get_mask_pixel_wrapped(g_fill_region.target, current_mask(), static_cast<int16_t>(left + i),
-                                            static_cast<int16_t>(y));
+            out[i] = get_mask_pixel_wrapped(g_fill_region.target, current_mask(),
+                                            static_cast<int16_t>(left + i), static_cast<int16_t>(y));
         return;
     }
     read_image_row(y, left, count, out);
@@ -154,17 +154,60 @@ const reversed_bytes g_reversed;
 
 // The exact match, eight pixels a step: (v & care) == seed.
 void pack_equal_matches(const uint32_t* values, int32_t count, uint8_t* bits, uint32_t care, uint32_t seed) {
-    const __m128i care4 = _mm_set1_epi32(static_cast<int>(care)), seed4 = _mm_set1_epi32(static_cast<int>(seed));
+    const __m128i care4 = _mm_set1_epi32(static_cast<int>(care)),
+                  seed4 = _mm_set1_epi32(static_cast<int>(seed));
     int32_t x = 0;
     for (; x + 8 <= count; x += 8) {
         const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), care4);
-        const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x + 4)), care4);
+        const __m128i b =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x + 4)), care4);
         const int lanes = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, seed4))) |
                           _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, seed4))) << 4;
         bits[x >> 3] = g_reversed.of[lanes];
     }
     if (x < count)
         pack_matches(values + x, count - x, bits + (x >> 3), [=](uint32_t v) { return (v & care) == seed; });
+}
+
+// The wand's colour-set test, run by run: pictures hold long runs of one colour, whose cell is looked up
+// once; eight pixels of the last colour tested make their byte at once. Only the colour bytes choose the
+// cell.
+void pack_wand_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
+    if (count <= 0) return;
+    uint32_t last = values[0] & 0x00ffffffu;
+    bool last_in = wand_color_in_set(last); // builds the set when it is out of date
+    const wand_color_set* members = g_wand_sets.membership;
+    if (!g_wand_sets.membership_current || members == nullptr) {
+        pack_matches(values, count, bits, [](uint32_t v) { return wand_color_in_set(v); });
+        return;
+    }
+    const uint8_t* cells = members->cells;
+    const auto test = [&](uint32_t v) {
+        v &= 0x00ffffffu;
+        if (v != last) {
+            last = v;
+            last_in = cells[wand_cell_index(v)] != 0;
+        }
+        return last_in;
+    };
+    const __m128i colour_bytes = _mm_set1_epi32(0x00ffffff);
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m128i seen = _mm_set1_epi32(static_cast<int>(last));
+        const __m128i a =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), colour_bytes);
+        const __m128i b =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x + 4)), colour_bytes);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, seen), _mm_cmpeq_epi32(b, seen))) == 0xffff) {
+            bits[x >> 3] = last_in ? 0xff : 0;
+            continue;
+        }
+        uint32_t byte = 0;
+        for (int32_t i = 0; i < 8; ++i)
+            byte = byte << 1 | (test(values[x + i]) ? 1u : 0u);
+        bits[x >> 3] = static_cast<uint8_t>(byte);
+    }
+    if (x < count) pack_matches(values + x, count - x, bits + (x >> 3), test);
 }
 
 void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
@@ -175,9 +218,16 @@ void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
     case region_match_exact:
         pack_equal_matches(values, count, bits, f.mask_channel_mode ? 0xffffffffu : 0x00ffffffu, seed);
         return;
+    case region_match_wand:
+        if (f.mask_channel_mode)
+            std::memset(bits, 0, static_cast<size_t>((count + 7) / 8));
+        else
+            pack_wand_matches(values, count, bits);
+        return;
     case region_match_distance:
         if (f.mask_channel_mode)
-            pack_matches(values, count, bits, [=](uint32_t v) { return top_byte_distance(v, seed) <= limit; });
+            pack_matches(values, count, bits,
+                         [=](uint32_t v) { return top_byte_distance(v, seed) <= limit; });
         else
             pack_matches(values, count, bits, [=](uint32_t v) { return color_distance(v, seed) <= limit; });
         return;
@@ -196,7 +246,8 @@ void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
 
 // The match bits of row y, made when first asked for.
 inline const uint8_t* cached_matches(int32_t y) {
-    uint8_t* bits = g_region_rows.bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+    uint8_t* bits =
+        g_region_rows.bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
     if (!g_region_rows.ready[y]) make_row_matches(y, bits);
     return bits;
 }
@@ -204,13 +255,16 @@ inline const uint8_t* cached_matches(int32_t y) {
 // The growers ask this of every pixel they pass: kept here, where it inlines into them.
 inline bool unmarked_match(int32_t x, int32_t y) {
     const size_t at = static_cast<size_t>(x >> 3);
-    const uint8_t marked = g_fill_region.region_bits[static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) + at];
+    const uint8_t marked =
+        g_fill_region
+            .region_bits[static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) + at];
     return (cached_matches(y)[at] & ~marked & (0x80 >> (x & 7))) != 0;
 }
 
 inline void mark_pixel(int32_t x, int32_t y) {
-    uint8_t& byte = g_fill_region.region_bits[static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) +
-                                              static_cast<size_t>(x >> 3)];
+    uint8_t& byte =
+        g_fill_region.region_bits[static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride) +
+                                  static_cast<size_t>(x >> 3)];
     byte = static_cast<uint8_t>(byte | (0x80 >> (x & 7)));
     Rect& b = g_fill_region.filled_bounds;
     if (x < b.left) b.left = static_cast<int16_t>(x);
@@ -220,7 +274,9 @@ inline void mark_pixel(int32_t x, int32_t y) {
 }
 
 bool is_marked(int32_t x, int32_t y) {
-    return test_row_bit(g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride), x);
+    return test_row_bit(g_fill_region.region_bits +
+                            static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride),
+                        x);
 }
 
 // The seed's value and the state every growth starts from.
@@ -228,7 +284,8 @@ void seed_growth(int32_t x, int32_t y, bool mask_value) {
     fill_region_state& f = g_fill_region;
     uint32_t v = 0;
     if (f.mask_channel_mode && mask_value) {
-        v = get_mask_pixel_wrapped(f.target, current_mask(), static_cast<int16_t>(x), static_cast<int16_t>(y));
+        v = get_mask_pixel_wrapped(f.target, current_mask(), static_cast<int16_t>(x),
+                                   static_cast<int16_t>(y));
     } else {
         read_image_row(y, x, 1, &v);
         v = region_read_value(v) & 0x00ffffffu;
@@ -253,7 +310,8 @@ struct free_row {
 inline free_row row_of(int32_t y) {
     const Rect& a = g_fill_region.limit_rect;
     return free_row{cached_matches(y),
-                    g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride),
+                    g_fill_region.region_bits +
+                        static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride),
                     a.left, a.right};
 }
 
@@ -381,7 +439,8 @@ bool add_span_block() {
     span_stack& s = g_spans;
     if (s.block_count == s.block_room) {
         const int32_t room = std::max(4, s.block_room * 2);
-        auto** grown = static_cast<span_entry**>(std::realloc(s.blocks, sizeof(span_entry*) * static_cast<size_t>(room)));
+        auto** grown = static_cast<span_entry**>(
+            std::realloc(s.blocks, sizeof(span_entry*) * static_cast<size_t>(room)));
         if (grown == nullptr) return false;
         s.blocks = grown;
         s.block_room = room;
@@ -407,7 +466,7 @@ void push_span(int32_t x1, int32_t x2, int32_t p1, int32_t p2, int32_t y, int32_
     }
     s.blocks[s.count / kSpansPerBlock][s.count % kSpansPerBlock] =
         span_entry{static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<int16_t>(p1),
-                   static_cast<int16_t>(p2),  static_cast<int16_t>(y),  static_cast<int16_t>(dir)};
+                   static_cast<int16_t>(p2), static_cast<int16_t>(y),  static_cast<int16_t>(dir)};
     s.high_water = std::max(s.high_water, ++s.count);
 }
 
@@ -455,7 +514,8 @@ void set_row_bit(uint8_t* row, int32_t x) {
 int32_t color_distance(uint32_t a, uint32_t b) {
     int32_t sum = 0;
     for (int shift = 0; shift <= 16; shift += 8)
-        sum += std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff));
+        sum +=
+            std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff));
     return sum / 3;
 }
 
@@ -509,8 +569,8 @@ void prepare_range_selection_fill(picture* target, canvas* doc) {
     g_wand_sets.target_is_layer = f.composite_over_white;
     if (g_wand.area_rect_on) {
         const Rect& a = g_wand.area_rect;
-        f.limit_rect = Rect{std::max<int16_t>(a.top, 0), std::max<int16_t>(a.left, 0), std::min(a.bottom, f.rows),
-                            std::min(a.right, f.columns)};
+        f.limit_rect = Rect{std::max<int16_t>(a.top, 0), std::max<int16_t>(a.left, 0),
+                            std::min(a.bottom, f.rows), std::min(a.right, f.columns)};
     }
     forget_cached_rows();
 }
@@ -629,48 +689,96 @@ void mark_color_range_pixels() {
 void fill_region_to_selection() {
     IPictureDatabase* canvas_plane =
         g_fill_region.doc ? slot_database(g_fill_region.doc->image_plane) : nullptr;
-    if (g_fill_region.region_bits == nullptr || g_fill_region.row_buffer == nullptr || canvas_plane == nullptr) return;
+    if (g_fill_region.region_bits == nullptr || g_fill_region.row_buffer == nullptr ||
+        canvas_plane == nullptr)
+        return;
     const picture* doc = g_fill_region.doc;
     const Rect& f = g_fill_region.filled_bounds;
-    uint32_t* colours = g_fill_region.row_buffer;
+    // On the canvas the colours are the mask row's own low bytes, read once; a layer's are its own pixels.
+    const bool on_canvas =
+        g_fill_region.target == static_cast<const picture*>(doc) && target_plane() == canvas_plane;
     uint32_t* mask_row = g_fill_region.row_buffer + g_fill_region.columns;
+    uint32_t* colours = on_canvas ? mask_row : g_fill_region.row_buffer;
+    // The mask value of the last colour met, kept while runs of it last: it follows from the pixel as the
+    // test reads it, on the canvas its colour bytes alone.
+    const uint32_t key_bits = on_canvas ? 0x00ffffffu : 0xffffffffu;
+    bool known = false;
+    uint32_t known_key = 0, known_top = 0;
+    const auto top_of = [&](uint32_t pixel) {
+        const uint32_t key = pixel & key_bits;
+        if (!known || key != known_key) {
+            uint32_t p = region_read_value(pixel);
+            wand_mask_value(&p);
+            known = true;
+            known_key = key;
+            known_top = p & 0xff000000u;
+        }
+        return known_top;
+    };
+    // Eight pixels of the colour last met take its mask value together.
+    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits)), keep = _mm_set1_epi32(0x00ffffff);
+    const auto same_eight = [&](const uint32_t* p) {
+        if (!known) return false;
+        const __m128i k = _mm_set1_epi32(static_cast<int>(known_key));
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), colour_bits);
+        const __m128i b =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), colour_bits);
+        return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, k), _mm_cmpeq_epi32(b, k))) == 0xffff;
+    };
+    const auto put_eight_tops = [&](uint32_t* p) {
+        const __m128i top = _mm_set1_epi32(static_cast<int>(known_top));
+        for (int k = 0; k < 8; k += 4) {
+            auto* at = reinterpret_cast<__m128i*>(p + k);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), top));
+        }
+    };
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
         const int32_t cy = y + g_fill_region.origin_v;
         if (cy < 0 || cy >= doc->height) continue;
         // The marked pixels of the row that land on the canvas.
         const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
-        const int32_t to = std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
+        const int32_t to =
+            std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
         if (from >= to) continue;
-        const uint8_t* bits = g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+        const uint8_t* bits = g_fill_region.region_bits +
+                              static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
         int32_t first = 0, last = 0;
         if (!marked_span(y, from, to, &first, &last)) continue;
         const int32_t count = last - first + 1;
-        read_image_row(y, first, count, colours);
-        for (int32_t i = 0; i < count; ++i)
-            colours[i] = region_read_value(colours[i]);
+        if (!on_canvas) read_image_row(y, first, count, colours);
         canvas_plane->pb_get(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
                              static_cast<short>(count), mask_row);
         for (int32_t i = 0; i < count; ++i) {
             const int32_t x = first + i;
-            // Whole bytes of unmarked pixels are passed over.
-            if ((x & 7) == 0 && bits[x >> 3] == 0 && i + 8 <= count) {
+            // Whole bytes of the bitmap: unmarked ones are passed over, marked ones taken without a test.
+            if ((x & 7) == 0 && i + 8 <= count && (bits[x >> 3] == 0 || bits[x >> 3] == 0xff)) {
+                if (bits[x >> 3] == 0xff && !same_eight(colours + i))
+                    for (int32_t k = i; k < i + 8; ++k)
+                        mask_row[k] = (mask_row[k] & 0x00ffffffu) | top_of(colours[k]);
+                else if (bits[x >> 3] == 0xff)
+                    put_eight_tops(mask_row + i);
                 i += 7;
                 continue;
             }
-            if (!is_marked(x, y)) continue;
-            uint32_t p = colours[i];
-            wand_mask_value(&p);
-            mask_row[i] = (mask_row[i] & 0x00ffffffu) | (p & 0xff000000u);
+            if (!test_row_bit(bits, x)) continue;
+            mask_row[i] = (mask_row[i] & 0x00ffffffu) | top_of(colours[i]);
         }
-        canvas_plane->pb_put_alpha(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
-                                   static_cast<short>(count), mask_row);
+        // On the canvas the row read holds the colours as they are, so it goes back whole.
+        if (on_canvas)
+            canvas_plane->pb_put(static_cast<short>(cy), static_cast<short>(first), static_cast<short>(count),
+                                 mask_row);
+        else
+            canvas_plane->pb_put_alpha(static_cast<short>(cy),
+                                       static_cast<short>(first + g_fill_region.origin_h),
+                                       static_cast<short>(count), mask_row);
     }
 }
 
 bool marked_span(int32_t y, int32_t from, int32_t to, int32_t* first_out, int32_t* last_out) {
     if (from >= to) return false;
     // The first and last marked pixels, a byte of the bitmap at a time.
-    const uint8_t* bits = g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
+    const uint8_t* bits =
+        g_fill_region.region_bits + static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
     int32_t first = to, last = from - 1;
     for (int32_t b = from >> 3; b <= (to - 1) >> 3; ++b)
         if (bits[b] != 0) {

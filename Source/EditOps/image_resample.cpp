@@ -27,7 +27,7 @@ struct resample_job {
     uint32_t field = 0xffu;  // the mask of one field
     int32_t top = 255;       // a field's largest value
     bool ten_bit = false;
-    bool floats = false;     // format 3 (else 2, for the value formats)
+    bool floats = false; // format 3 (else 2, for the value formats)
     double minimum = 0, maximum = 0;
 };
 
@@ -76,8 +76,9 @@ int32_t average_rows(const resample_job& j) {
         for (size_t i = 0; i < w; ++i) {
             const int64_t f = e + hstep;
             const int64_t d = e >> 16, h = f >> 16;
-            spans[i] = column_span{int32_t(d), int32_t(d == h ? d : std::min<int64_t>(h, j.in_cols)), int32_t(h),
-                                   (65535 - (e & 0xffff)) >> weight_shift, (f & 0xffff) >> weight_shift};
+            spans[i] =
+                column_span{int32_t(d), int32_t(d == h ? d : std::min<int64_t>(h, j.in_cols)), int32_t(h),
+                            (65535 - (e & 0xffff)) >> weight_shift, (f & 0xffff) >> weight_shift};
             e = f;
         }
     }
@@ -124,17 +125,20 @@ int32_t average_rows(const resample_job& j) {
                     __m128i middle = zero;
                     for (int32_t k = sp.first + 1; k < sp.middle_end; ++k)
                         middle = _mm_add_epi32(middle, lanes(in[k]));
-                    const __m128i ends =
-                        _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(b), int32_t(a)), zero); // a's bytes, then b's
-                    const __m128i shares = _mm_set_epi16(int16_t(uint16_t(sp.last_weight)), int16_t(uint16_t(sp.last_weight)),
-                                                         int16_t(uint16_t(sp.last_weight)), int16_t(uint16_t(sp.last_weight)),
-                                                         int16_t(uint16_t(sp.first_weight)), int16_t(uint16_t(sp.first_weight)),
-                                                         int16_t(uint16_t(sp.first_weight)), int16_t(uint16_t(sp.first_weight)));
+                    const __m128i ends = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(b), int32_t(a)),
+                                                           zero); // a's bytes, then b's
+                    const __m128i shares =
+                        _mm_set_epi16(int16_t(uint16_t(sp.last_weight)), int16_t(uint16_t(sp.last_weight)),
+                                      int16_t(uint16_t(sp.last_weight)), int16_t(uint16_t(sp.last_weight)),
+                                      int16_t(uint16_t(sp.first_weight)), int16_t(uint16_t(sp.first_weight)),
+                                      int16_t(uint16_t(sp.first_weight)), int16_t(uint16_t(sp.first_weight)));
                     const __m128i lo = _mm_mullo_epi16(ends, shares), hi = _mm_mulhi_epu16(ends, shares);
-                    const __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
-                                                      _mm_slli_epi32(middle, 16));
+                    const __m128i sum =
+                        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)),
+                                      _mm_slli_epi32(middle, 16));
                     const __m128i q = _mm_srli_epi32(_mm_add_epi32(sum, round), 16); // below 65536
-                    const __m128i q16 = _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(q, bias32), zero), bias16);
+                    const __m128i q16 =
+                        _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(q, bias32), zero), bias16);
                     const __m128i r = _mm_add_epi16(_mm_mulhi_epu16(q16, norm16),
                                                     _mm_srli_epi16(_mm_mullo_epi16(q16, norm16), 15));
                     out0[i] = _mm_extract_epi16(r, 0);
@@ -156,8 +160,10 @@ int32_t average_rows(const resample_job& j) {
                     return int32_t(((((sum + 0x8000) >> 16) * hnorm) + 0x8000) >> 16);
                 };
                 out0[i] = norm(int64_t(a & 0xff) * fw + (m0 << 16) + int64_t(b & 0xff) * lw);
-                out0[w + i] = norm(int64_t((a >> 8) & 0xff) * fw + (m1 << 16) + int64_t((b >> 8) & 0xff) * lw);
-                out0[2 * w + i] = norm(int64_t((a >> 16) & 0xff) * fw + (m2 << 16) + int64_t((b >> 16) & 0xff) * lw);
+                out0[w + i] =
+                    norm(int64_t((a >> 8) & 0xff) * fw + (m1 << 16) + int64_t((b >> 8) & 0xff) * lw);
+                out0[2 * w + i] =
+                    norm(int64_t((a >> 16) & 0xff) * fw + (m2 << 16) + int64_t((b >> 16) & 0xff) * lw);
                 out0[3 * w + i] = norm(int64_t(a >> 24) * fw + (m3 << 16) + int64_t(b >> 24) * lw);
             }
             return;
@@ -225,7 +231,8 @@ int32_t average_rows(const resample_job& j) {
 // between an output pixel's two ends come from running sums of the row, whose differences are exact modulo
 // 65536; (q x norm + 0x8000) >> 16 is the high half of the product plus the low half's top bit.
 bool averages_in_lanes(const resample_job& j) {
-    return j.shifts.size() == 4 && !j.ten_bit && j.in_cols <= 128 * j.out_cols && j.in_rows <= 128 * j.out_rows;
+    return j.shifts.size() == 4 && !j.ten_bit && j.in_cols <= 128 * j.out_cols &&
+           j.in_rows <= 128 * j.out_rows;
 }
 
 int32_t average_byte_rows(const resample_job& j) {
@@ -292,24 +299,33 @@ int32_t average_byte_rows(const resample_job& j) {
         }
         for (; k < in_cols + 1; ++k)
             for (int c = 0; c < 4; ++c)
-                sums[4 * (k + 1) + size_t(c)] = uint16_t(sums[4 * k + size_t(c)] + ((in[k] >> (8 * c)) & 0xff));
+                sums[4 * (k + 1) + size_t(c)] =
+                    uint16_t(sums[4 * k + size_t(c)] + ((in[k] >> (8 * c)) & 0xff));
         const auto sums_at = [sums](int32_t at0, int32_t at1) {
-            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at0))),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at1))));
+            return _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at0))),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + 4 * size_t(at1))));
         };
         for (size_t i = 0; i < 2 * pairs; i += 2) {
             const column_ends &s0 = spans[i], &s1 = spans[i + 1];
-            const __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[s1.first]), int32_t(in[s0.first])), zero);
-            const __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[s1.last]), int32_t(in[s0.last])), zero);
+            const __m128i a =
+                _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[s1.first]), int32_t(in[s0.first])), zero);
+            const __m128i b =
+                _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int32_t(in[s1.last]), int32_t(in[s0.last])), zero);
             const __m128i fa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first_shares + 4 * i));
             const __m128i lb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last_shares + 4 * i));
             const __m128i alo = _mm_mullo_epi16(a, fa), ahi = _mm_mulhi_epu16(a, fa);
             const __m128i blo = _mm_mullo_epi16(b, lb), bhi = _mm_mulhi_epu16(b, lb);
             const __m128i ends0 = _mm_srli_epi32(
-                _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(alo, ahi), _mm_unpacklo_epi16(blo, bhi)), round), 16);
+                _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(alo, ahi), _mm_unpacklo_epi16(blo, bhi)),
+                              round),
+                16);
             const __m128i ends1 = _mm_srli_epi32(
-                _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(alo, ahi), _mm_unpackhi_epi16(blo, bhi)), round), 16);
-            const __m128i whole = _mm_sub_epi16(sums_at(s0.run_end, s1.run_end), sums_at(s0.run_begin, s1.run_begin));
+                _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(alo, ahi), _mm_unpackhi_epi16(blo, bhi)),
+                              round),
+                16);
+            const __m128i whole =
+                _mm_sub_epi16(sums_at(s0.run_end, s1.run_end), sums_at(s0.run_begin, s1.run_begin));
             const __m128i q = _mm_add_epi16(_mm_packs_epi32(ends0, ends1), whole); // the ends are below 511
             _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * i), high_product(q, hnorms));
         }
@@ -495,8 +511,9 @@ int32_t bilinear_rows(const resample_job& j) {
         int64_t hpos = 0;
         for (int32_t x = 0; x < j.out_cols; ++x, hpos += hstep) {
             const int64_t col = hpos >> 16;
-            taps[size_t(x)] = column_tap{int32_t(std::min<int64_t>(col, j.in_cols - 1)),
-                                         int32_t(std::min<int64_t>(col + 1, j.in_cols - 1)), int32_t(hpos & 0xffff)};
+            taps[size_t(x)] =
+                column_tap{int32_t(std::min<int64_t>(col, j.in_cols - 1)),
+                           int32_t(std::min<int64_t>(col + 1, j.in_cols - 1)), int32_t(hpos & 0xffff)};
         }
         if (bytes) {
             upper_bytes.resize(4 * size_t(j.out_cols));
@@ -518,8 +535,11 @@ int32_t bilinear_rows(const resample_job& j) {
         const int16_t* weights = tap_weights.data();
         const column_tap* tap = taps.data();
         for (; x + 2 <= w; x += 2) {
-            const auto two = [r](int32_t at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + at)); };
-            const __m128i both = _mm_unpacklo_epi32(two(tap[x].left), two(tap[x + 1].left)); // left left right right
+            const auto two = [r](int32_t at) {
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + at));
+            };
+            const __m128i both =
+                _mm_unpacklo_epi32(two(tap[x].left), two(tap[x + 1].left)); // left left right right
             const __m128i weight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * x));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * x),
                              blend16(_mm_unpacklo_epi8(both, zero), _mm_unpackhi_epi8(both, zero), weight,
@@ -600,10 +620,12 @@ int32_t bilinear_rows(const resample_job& j) {
                 size_t x = 0;
                 const auto two = [&](size_t at) {
                     return blend16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * at)),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * at)), weight, top_bit);
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * at)), weight,
+                                   top_bit);
                 };
                 for (; x + 4 <= w; x += 4)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + x), _mm_packus_epi16(two(x), two(x + 2)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + x),
+                                     _mm_packus_epi16(two(x), two(x + 2)));
                 for (; x < w; ++x) {
                     out[x] = 0;
                     for (int c = 0; c < 4; ++c) {
@@ -627,7 +649,8 @@ int32_t bilinear_rows(const resample_job& j) {
                     };
                     const __m128i v = blend16(load(top + x), load(bottom + x), weight, top_bit);
                     __m128i* to = reinterpret_cast<__m128i*>(o + x);
-                    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to), _mm_sll_epi32(_mm_unpacklo_epi16(v, zero), place)));
+                    _mm_storeu_si128(to, _mm_or_si128(_mm_loadu_si128(to),
+                                                      _mm_sll_epi32(_mm_unpacklo_epi16(v, zero), place)));
                     _mm_storeu_si128(to + 1, _mm_or_si128(_mm_loadu_si128(to + 1),
                                                           _mm_sll_epi32(_mm_unpackhi_epi16(v, zero), place)));
                 }
@@ -685,7 +708,8 @@ int32_t cubic_rows(const resample_job& j, const int16_t (*weights)[4], const flo
             const int16_t* wt = weights[(p >> 8) & 0xff];
             if (values) {
                 const int64_t sum = wt[0] * int64_t(int32_t(tap(x - 1))) + wt[1] * int64_t(int32_t(tap(x))) +
-                                    wt[2] * int64_t(int32_t(tap(x + 1))) + wt[3] * int64_t(int32_t(tap(x + 2)));
+                                    wt[2] * int64_t(int32_t(tap(x + 1))) +
+                                    wt[3] * int64_t(int32_t(tap(x + 2)));
                 into[i] = double(sum / 8192);
                 continue;
             }
@@ -729,14 +753,108 @@ int32_t cubic_rows(const resample_job& j, const int16_t (*weights)[4], const flo
             for (size_t c = 0; c < n; ++c)
                 for (size_t i = 0; i < w; ++i) {
                     const size_t k = c * w + i;
-                    const int64_t sum = int64_t(wt[0]) * int64_t((*r[0])[k]) + int64_t(wt[1]) * int64_t((*r[1])[k]) +
-                                        int64_t(wt[2]) * int64_t((*r[2])[k]) + int64_t(wt[3]) * int64_t((*r[3])[k]);
+                    const int64_t sum =
+                        int64_t(wt[0]) * int64_t((*r[0])[k]) + int64_t(wt[1]) * int64_t((*r[1])[k]) +
+                        int64_t(wt[2]) * int64_t((*r[2])[k]) + int64_t(wt[3]) * int64_t((*r[3])[k]);
                     if (values)
                         out[i] = word_of(j, std::trunc(bounded(j, double(sum) / 8192.0)));
                     else
-                        out[i] |= uint32_t(std::clamp<int64_t>((sum + 0x20000) >> 18, 0, j.top)) << j.shifts[c];
+                        out[i] |= uint32_t(std::clamp<int64_t>((sum + 0x20000) >> 18, 0, j.top))
+                                  << j.shifts[c];
                 }
         }
+        if (int32_t r2 = after_row(j, j.writer(j.writer_context, out.data()))) return r2;
+    }
+    return kResampleDone;
+}
+
+// The cubic filter for four byte fields (format 0), in 16-bit lanes, exactly as cubic_rows computes it:
+// across, each output column keeps its first tap and its weights, and a pixel's four fields are summed
+// together, two taps a step (the weights sum to 8192 and the positive ones to at most 1.125 of it, so
+// 255 x 32 x 1.125 and -255 x 32 x 0.125 bound every field, well inside 16 bits); down, two rows a step in
+// 32-bit sums, rounded, shifted and clamped by the packs as cubic_rows clamps.
+int32_t cubic_byte_rows(const resample_job& j, const int16_t (*weights)[4]) {
+    const Fixed hstep = end_to_end_step(j.in_cols, j.out_cols);
+    const Fixed vstep = end_to_end_step(j.in_rows, j.out_rows);
+    const size_t w = size_t(j.out_cols);
+    // The input row with one copy of its first pixel before it and three of its last after it: the taps
+    // x - 1 .. x + 2 of any column x inside the row are the four pixels from x on, the ends repeated.
+    std::vector<uint32_t> padded(size_t(j.in_cols) + 4), out(w + 3);
+    std::vector<int32_t> first(w);
+    std::vector<uint8_t> phase(w);
+    {
+        int64_t p = 0;
+        for (size_t i = 0; i < w; ++i, p += hstep) {
+            first[i] = int32_t(std::min<int64_t>(p >> 16, j.in_cols));
+            phase[i] = uint8_t((p >> 8) & 0xff);
+        }
+    }
+    // Four rows across for input rows y - 1 .. y + 2, the row of index k in slot (k + 1) & 3; each holds the
+    // four fields of every output pixel, times 32, and room for the last step's whole registers.
+    std::vector<int16_t> across_rows[4];
+    for (auto& r : across_rows)
+        r.assign(4 * w + 16, 0);
+    const __m128i zero = _mm_setzero_si128();
+    const auto across = [&](int16_t* into) {
+        padded[0] = padded[1];
+        for (size_t k = size_t(j.in_cols) + 1; k < padded.size(); ++k)
+            padded[k] = padded[size_t(j.in_cols)];
+        const uint32_t* row = padded.data();
+        const auto one = [&](size_t i) {
+            const __m128i taps = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first[i]));
+            // Taps 0 and 1 byte by byte, then taps 2 and 3: each field's pair of taps side by side.
+            const __m128i crossed = _mm_shuffle_epi32(taps, _MM_SHUFFLE(3, 1, 2, 0));
+            const __m128i paired = _mm_unpacklo_epi8(crossed, _mm_srli_si128(crossed, 8));
+            const __m128i wt = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights[phase[i]]));
+            const __m128i sum =
+                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(paired, zero), _mm_shuffle_epi32(wt, 0x00)),
+                              _mm_madd_epi16(_mm_unpackhi_epi8(paired, zero), _mm_shuffle_epi32(wt, 0x55)));
+            return _mm_srai_epi32(sum, 8);
+        };
+        size_t i = 0;
+        for (; i + 2 <= w; i += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(into + 4 * i), _mm_packs_epi32(one(i), one(i + 1)));
+        if (i < w) _mm_storel_epi64(reinterpret_cast<__m128i*>(into + 4 * i), _mm_packs_epi32(one(i), zero));
+    };
+    int32_t loaded = 0;
+    int64_t vpos = 0;
+    for (int32_t y = 0; y < j.out_rows; ++y, vpos += vstep) {
+        const auto row = int32_t(vpos >> 16);
+        while (loaded <= row + 2) {
+            // Past the last input row the last row read stands again.
+            if (loaded < j.in_rows) {
+                j.reader(j.reader_context, padded.data() + 1);
+                across(across_rows[size_t(loaded + 1) & 3].data());
+            } else {
+                across_rows[size_t(loaded + 1) & 3] = across_rows[size_t(loaded) & 3];
+            }
+            if (loaded == 0) across_rows[0] = across_rows[1]; // row 0 also stands for row -1
+            ++loaded;
+        }
+        const int16_t* r[4];
+        for (int k = 0; k < 4; ++k)
+            r[k] = across_rows[size_t(row + k) & 3].data();
+        const int16_t* wt = weights[(vpos & 0xffff) >> 8];
+        const auto pair = [](int16_t a, int16_t b) {
+            return _mm_set1_epi32(int32_t(uint32_t(uint16_t(a)) | uint32_t(uint16_t(b)) << 16));
+        };
+        const __m128i w01 = pair(wt[0], wt[1]), w23 = pair(wt[2], wt[3]), round = _mm_set1_epi32(0x20000);
+        const auto fields = [&](size_t k) {
+            const auto at = [&](int m) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[m] + k));
+            };
+            const __m128i a = at(0), b = at(1), c = at(2), d = at(3);
+            const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w01),
+                                             _mm_madd_epi16(_mm_unpacklo_epi16(c, d), w23));
+            const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w01),
+                                             _mm_madd_epi16(_mm_unpackhi_epi16(c, d), w23));
+            return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 18),
+                                   _mm_srai_epi32(_mm_add_epi32(hi, round), 18));
+        };
+        // Four pixels a step; the rows hold room for the last step's whole registers, and out for its words.
+        for (size_t i = 0; i < w; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + i),
+                             _mm_packus_epi16(fields(4 * i), fields(4 * i + 8)));
         if (int32_t r2 = after_row(j, j.writer(j.writer_context, out.data()))) return r2;
     }
     return kResampleDone;
@@ -750,17 +868,22 @@ bool valid_size(int32_t v) {
 
 int32_t resample_image(uint8_t cubic, int32_t in_rows, int32_t in_cols, int32_t out_rows, int32_t out_cols,
                        resample_row_reader reader, void* reader_context, resample_row_writer writer,
-                       void* writer_context, uint8_t check_abort, int32_t format, double minimum, double maximum) {
+                       void* writer_context, uint8_t check_abort, int32_t format, double minimum,
+                       double maximum) {
     if (!valid_size(in_rows) || !valid_size(in_cols) || !valid_size(out_rows) || !valid_size(out_cols) ||
         reader == nullptr || writer == nullptr)
         return kResampleRefused;
-    resample_job j{in_rows, in_cols, out_rows, out_cols, reader, reader_context, writer, writer_context,
-                   check_abort != 0, {}};
+    resample_job j{in_rows,        in_cols, out_rows,       out_cols,         reader,
+                   reader_context, writer,  writer_context, check_abort != 0, {}};
     try {
         if (in_rows == out_rows && in_cols == out_cols) return copy_rows(j);
         switch (format) {
-        case kResampleFourChannels: j.shifts = {0, 8, 16, 24}; break;
-        case kResampleMaskByte: j.shifts = {24}; break;
+        case kResampleFourChannels:
+            j.shifts = {0, 8, 16, 24};
+            break;
+        case kResampleMaskByte:
+            j.shifts = {24};
+            break;
         case kResampleTenBitChannels:
             j.shifts = {20, 10, 0};
             j.field = 0x3ffu;
@@ -776,7 +899,8 @@ int32_t resample_image(uint8_t cubic, int32_t in_rows, int32_t in_cols, int32_t 
             j.minimum = minimum;
             j.maximum = maximum;
             break;
-        default: return kResampleRefused;
+        default:
+            return kResampleRefused;
         }
         const bool values = j.shifts.empty();
         if (in_rows > out_rows && in_cols >= out_cols)
@@ -785,6 +909,7 @@ int32_t resample_image(uint8_t cubic, int32_t in_rows, int32_t in_cols, int32_t 
             const int16_t(*weights)[4] = cubic_weights();
             const float(*float_weights)[4] = cubic_weights_float();
             if (weights == nullptr || float_weights == nullptr) return kResampleRefused;
+            if (format == kResampleFourChannels) return cubic_byte_rows(j, weights);
             return cubic_rows(j, weights, float_weights);
         }
         return bilinear_rows(j);

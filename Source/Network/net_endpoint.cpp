@@ -291,8 +291,10 @@ void net_endpoint::take_frame(uint16_t node, peer& p, const datagram_header& h, 
     if (f.kind == frame_ack && f.body_size != 0) return;
     if (!reliable && f.kind != frame_ack && f.kind != frame_welcome) return;
     p.silent = 0;
-    while (!p.in_flight.empty() && p.in_flight.front().sequence <= h.ack)
+    while (!p.in_flight.empty() && p.in_flight.front().sequence <= h.ack) {
+        acknowledged_bytes_ += p.in_flight.front().body.size();
         p.in_flight.pop_front();
+    }
     fill_window(node, p);
     if (!reliable) return;
     p.ack_owed = true;

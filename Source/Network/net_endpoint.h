@@ -70,6 +70,9 @@ class net_endpoint {
     void leave_session();
     // True once every node has acknowledged everything sent to it (the leave included).
     bool all_acknowledged() const;
+    // Bytes of reliable frames the other nodes have acknowledged since the session began (the measure of
+    // the session's speed).
+    uint64_t acknowledged_bytes() const { return acknowledged_bytes_; }
     // Forgets the session: no ring, no key, nothing queued.
     void reset();
 
@@ -154,4 +157,5 @@ class net_endpoint {
     uint64_t join_counter_ = 0;
     int join_pulses_ = 0;
     int join_ticks_ = 0;
+    uint64_t acknowledged_bytes_ = 0;
 };

@@ -1,12 +1,12 @@
 #include "Network/network_commands.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <sodium.h>
 
 #include <cstdlib>
 #include <mutex>
 
+#include "Network/host_lookup.h"
 #include "Network/network_critical_section.h"
 #include "Network/network_quit.h"
 #include "Network/session_core.h"
@@ -14,6 +14,7 @@
 #include "Network/session_lights.h"
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
+#include "Network/session_wait.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void set_network_dialog_hooks(const network_dialog_hooks& hooks) {
     dialogs = hooks;
 }
 
-bool site_address(const std::string& site, uint16_t port, net_address* address) {
+bool split_site(const std::string& site, uint16_t port, std::string* host, uint16_t* port_named) {
     std::string name = site;
     const size_t colon = site.rfind(':');
     if (colon != std::string::npos) {
@@ -47,20 +48,72 @@ bool site_address(const std::string& site, uint16_t port, net_address* address) 
         name = site.substr(0, colon);
     }
     if (name.empty() || port == 0) return false;
-    in_addr numeric{};
-    if (inet_pton(AF_INET, name.c_str(), &numeric) == 1) {
-        *address = {.ip = ntohl(numeric.s_addr), .port = port};
-        return true;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return false;
-    const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-    *address = {.ip = ntohl(in->sin_addr.s_addr), .port = port};
-    freeaddrinfo(found);
+    *host = name;
+    *port_named = port;
     return true;
+}
+
+bool site_address(const std::string& site, uint16_t port, net_address* address) {
+    std::string name;
+    if (!split_site(site, port, &name, &port)) return false;
+    in_addr numeric{};
+    if (inet_pton(AF_INET, name.c_str(), &numeric) != 1) return false;
+    *address = {.ip = ntohl(numeric.s_addr), .port = port};
+    return true;
+}
+
+namespace {
+
+// The join that waits for its site's look-up: the password is held only until the reply comes.
+struct looked_up_join {
+    std::string site;
+    uint16_t port = 0;
+    std::string password;
+    uint32_t bind_ip = 0;
+    bool threads = false;
+};
+looked_up_join waiting_join;
+
+void forget_waiting_join() {
+    wipe(waiting_join.password);
+    waiting_join = {};
+}
+
+void join_looked_up_site(bool found, uint32_t ip) {
+    if (session_state != kSessionLookingUp) return forget_waiting_join();
+    session_state = kSessionIdle;
+    const bool started =
+        found && join_network_session(waiting_join.bind_ip, 0, {.ip = ip, .port = waiting_join.port},
+                                      waiting_join.password.c_str(), waiting_join.threads);
+    if (started) network_setup_values.site = waiting_join.site;
+    forget_waiting_join();
+    if (!started) session_notice_message(kSessionNotStartedMessage);
+}
+
+bool start_site_lookup(network_choice& choice, const std::string& name, uint16_t port, uint32_t bind_ip,
+                       bool threads) {
+    // One join waits at a time: a reply of an earlier look-up must not start this one.
+    cancel_host_lookups();
+    forget_waiting_join();
+    waiting_join.site = choice.site;
+    waiting_join.port = port;
+    waiting_join.password = choice.password;
+    waiting_join.bind_ip = bind_ip;
+    waiting_join.threads = threads;
+    if (!begin_host_lookup(name, join_looked_up_site)) {
+        forget_waiting_join();
+        return false;
+    }
+    session_state = kSessionLookingUp;
+    return true;
+}
+
+} // namespace
+
+void forget_site_lookup() {
+    cancel_host_lookups();
+    forget_waiting_join();
+    if (session_state == kSessionLookingUp) session_state = kSessionIdle;
 }
 
 bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads) {
@@ -69,10 +122,15 @@ bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads) {
     if (choice.host) {
         started = host_network_session(bind_ip, network_setup_values.port, choice.password.c_str(), threads);
     } else {
+        std::string name;
+        uint16_t port = 0;
         net_address host;
-        started = site_address(choice.site, network_setup_values.port, &host) &&
-                  join_network_session(bind_ip, 0, host, choice.password.c_str(), threads);
-        if (started) network_setup_values.site = choice.site;
+        if (site_address(choice.site, network_setup_values.port, &host)) {
+            started = join_network_session(bind_ip, 0, host, choice.password.c_str(), threads);
+            if (started) network_setup_values.site = choice.site;
+        } else if (split_site(choice.site, network_setup_values.port, &name, &port)) {
+            started = start_site_lookup(choice, name, port, bind_ip, threads);
+        }
     }
     wipe(choice.password);
     if (!started) session_notice_message(kSessionNotStartedMessage);
@@ -96,6 +154,11 @@ void network_connect() {
 }
 
 void network_disconnect() {
+    // A site still being looked up: the join that waited for it does not happen.
+    if (session_state == kSessionLookingUp) {
+        forget_site_lookup();
+        return;
+    }
     // A join that never got in has no one to tell.
     if (session_state == kSessionJoining) {
         end_session_core();
@@ -114,7 +177,52 @@ void send_file_on_net() {
     if (running_core() == nullptr || dialogs.choose_file == nullptr) return;
     std::string path;
     if (!dialogs.choose_file(&path)) return;
-    if (!send_session_file(path)) session_notice_message(kFileNotSentMessage);
+    outgoing_session_file file;
+    if (!read_session_file(path, &file) || !send_file_start(file)) {
+        session_notice_message(kFileNotSentMessage);
+        return;
+    }
+    // The start is taken once every link has acknowledged it; alone in the ring no one can.
+    bool answered = false;
+    (void)serve_session_until(
+        [&answered](session_core& core) {
+            std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+            net_endpoint& endpoint = core.link.endpoint();
+            answered = endpoint.ring().size() > 1 && endpoint.all_acknowledged();
+            return answered || endpoint.ring().size() <= 1;
+        },
+        kFileStartTicks);
+    if (!answered) {
+        // Whoever takes the start late drops the file at its end, as it is short.
+        (void)send_file_end();
+        session_notice_message(kFileNotSentMessage);
+        return;
+    }
+    uint64_t acknowledged_before = 0;
+    if (session_core* core = running_session()) {
+        std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+        acknowledged_before = core->link.endpoint().acknowledged_bytes();
+    }
+    if (!send_file_pieces(file) || !send_file_end()) {
+        session_notice_message(kFileNotSentMessage);
+        return;
+    }
+    // Each piece travels with its message header, its offset and its frame's length.
+    const double total = double(file.bytes.size()) +
+                         double((file.bytes.size() + kFilePieceBytes - 1) / kFilePieceBytes) * 18.0;
+    session_progress_open(kSendingFileMessage);
+    (void)serve_session_until(
+        [&](session_core& core) {
+            std::lock_guard<std::recursive_mutex> hold(network_critical_section());
+            net_endpoint& endpoint = core.link.endpoint();
+            if (endpoint.all_acknowledged()) return true;
+            const double done = double(endpoint.acknowledged_bytes() - acknowledged_before);
+            // Stopping only stops the waiting: the pieces go on.
+            return session_progress(total > 0 ? done / total : 1.0);
+        },
+        0);
+    (void)session_progress(1.0);
+    session_progress_close();
 }
 
 void start_net_painting() {

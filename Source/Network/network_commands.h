@@ -13,7 +13,10 @@
 constexpr int16_t kNetworkBusyMessage = 507;       // another network operation is running
 constexpr int16_t kSessionNotStartedMessage = 589; // no session could be hosted or joined
 constexpr int16_t kSendFilePrompt = 500;
-constexpr int16_t kFileNotSentMessage = 503;
+constexpr int16_t kFileNotSentMessage = 503; // the others did not take a file's start
+constexpr int16_t kSendingFileMessage = 502; // the progress display of a file on its way
+// The others have this long to take a file's start before it is given up.
+constexpr uint32_t kFileStartTicks = 600;
 
 // What the connect dialog answers: host or join the session at `site` ("address" or "address:port").
 struct network_choice {
@@ -31,17 +34,27 @@ struct network_dialog_hooks {
 };
 void set_network_dialog_hooks(const network_dialog_hooks& hooks);
 
-// The address and port a site names, host order; a site without a port takes `port`. Numeric addresses
-// are taken as they are; a name is looked up (IPv4). False for a site that names nothing.
+// The host part and port of a site ("host" or "host:port"); a site without a port takes `port`. False
+// for a site that names nothing.
+bool split_site(const std::string& site, uint16_t port, std::string* host, uint16_t* port_named);
+// The address and port a site names, host order, when its host is a numeric address; false for a name
+// (which is looked up off the main thread) and for a site that names nothing.
 bool site_address(const std::string& site, uint16_t port, net_address* address);
 // Starts the chosen session (leaving a running one first), remembering the site; the password is wiped
-// whatever happens. The socket is bound on `bind_ip` (host order; the command binds every address); with
-// `threads` the receive thread and timer run it. Shows 589 when it fails.
+// from the choice whatever happens. A site whose host is a name is looked up first (the state is then
+// kSessionLookingUp, the password held only until the reply comes): the join follows the reply. The
+// socket is bound on `bind_ip` (host order; the command binds every address); with `threads` the receive
+// thread and timer run it. Shows 589 when it fails, at once or once the look-up has failed.
 bool connect_as_chosen(network_choice& choice, uint32_t bind_ip, bool threads);
+
+// Forgets a join waiting for its site's look-up (disconnecting, leaving at quit): no reply starts it.
+void forget_site_lookup();
 
 void network_connect();
 void network_disconnect();
 void network_setup();
+// Asks for a file and sends it: its start first, which the others must take within 600 ticks (else 503
+// and the pieces stay here), then its pieces, the progress display showing their acknowledgement.
 void send_file_on_net();
 void start_net_painting();
 void stop_net_painting();

@@ -55,11 +55,4 @@ script_session* session_stream() {
     return network_script_state.incoming;
 }
 
-intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    return 0;
-}
-
 void session_window() {}

@@ -14,7 +14,9 @@ bool in_session();
 // before the token: true when a participant of the session lacks it; outside a session, never.
 bool broadcast_library_item(uint16_t opcode, const unsigned char* library, const unsigned char* item);
 // How long sending `bytes` round the session takes, in the units the slow-transfer alert compares with 20:
-// the session's speed (ticks per 800 pieces) times the pieces of 444 bytes, over 800, plus one.
+// the session's speed (ticks per 800 pieces) times the pieces of 444 bytes, over 800, plus one. The speed
+// is measured from the session's own acknowledged traffic (`session_speed.h`); a session starts at the
+// default until its first sample.
 constexpr uint32_t kDefaultSessionSpeed = 60;
 constexpr int32_t kNetPieceBytes = 444;
 extern uint32_t session_speed;
@@ -23,7 +25,8 @@ void session_idle();
 // The stream that carries the session's tokens: the incoming reader other users' tokens play from
 // (null outside a session).
 script_session* session_stream();
-// Replies of host look-ups, posted to the frame as WM_USER+100 to WM_USER+107.
+// Replies of host look-ups, posted to the frame as WM_USER+100 to WM_USER+107 (`host_lookup.h`): the
+// look-up's own completes it; any other is ignored. Answers 0.
 intptr_t handle_host_lookup_reply(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Shows the session's window again when it exists.
 void session_window();

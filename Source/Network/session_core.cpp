@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Network/network_critical_section.h"
+#include "Network/network_session.h"
 #include "Network/network_script_streams.h"
 #include "Network/session_connect.h"
 #include "Network/session_flags.h"
@@ -32,6 +33,8 @@ session_core* begin_session_core(uint32_t ip, uint16_t port) {
     auto core = std::make_unique<session_core>();
     if (!core->link.open(ip, port)) return nullptr;
     current = std::move(core);
+    // A new session knows nothing of its speed yet.
+    session_speed = kDefaultSessionSpeed;
     return current.get();
 }
 
@@ -54,6 +57,7 @@ void end_session_core() {
     if (!current) return;
     current->link.stop_threads();
     if (session_scripts().close != nullptr) session_scripts().close();
+    remove_session_script_library();
     close_network_file_folder();
     reset_session_messages();
     {
@@ -86,14 +90,20 @@ void pump_session_core(session_core& core, uint32_t now) {
     std::vector<uint16_t> gone;
     {
         std::lock_guard<std::recursive_mutex> hold(network_critical_section());
-        core.link.pump();
         net_endpoint& endpoint = core.link.endpoint();
+        // Frames on their way since the last pass make the ticks between busy ones.
+        const bool busy = !endpoint.all_acknowledged();
+        core.link.pump();
         uint32_t ticks = core.ticking ? now - core.last_tick : 0;
         core.ticking = true;
         core.last_tick = now;
         if (ticks > kTickCatchUp) ticks = kTickCatchUp;
         for (uint32_t i = 0; i < ticks; ++i)
             endpoint.tick();
+        const uint64_t acknowledged = endpoint.acknowledged_bytes();
+        (void)meter_session_speed(core.speed_meter, acknowledged - core.acknowledged_seen, busy ? ticks : 0,
+                                  &session_speed);
+        core.acknowledged_seen = acknowledged;
         const session_light before = core.token.light();
         net_message m;
         while (endpoint.take_message(&m))

@@ -7,6 +7,7 @@
 
 #include "Network/net_endpoint.h"
 #include "Network/session_link.h"
+#include "Network/session_speed.h"
 #include "Network/session_token.h"
 
 // Messages waiting for their handler beyond this are dropped (the handler is the main loop's).
@@ -22,6 +23,8 @@ struct session_core {
     size_t ring_size = 0; // as last seen: a node that joins is told this user's name
     bool leaving = false;
     uint32_t leave_started = 0;
+    session_speed_meter speed_meter; // the session's own traffic, for session_speed
+    uint64_t acknowledged_seen = 0;
 };
 
 // The running session, null when there is none.
@@ -40,5 +43,5 @@ void begin_session_leave(session_core& core, uint32_t now);
 // True once the leave is acknowledged or its time is up.
 bool session_leave_done(session_core& core, uint32_t now);
 // One pass of the main loop over the session: received datagrams, ticks up to `now` (60 a second),
-// the token's messages and steps, the lights.
+// the token's messages and steps, the lights, and the session's speed from what was acknowledged.
 void pump_session_core(session_core& core, uint32_t now);

@@ -1,5 +1,7 @@
 #include "Network/session_folder.h"
 
+#include <unistd.h>
+
 #include "Platform/DAR32_14/dar_pstring.h"
 
 network_folder network_file_folder;
@@ -30,6 +32,11 @@ bool open_network_file_folder() {
     if (!fsspec_to_path(spec, path) || path_to_folder(path, &volume, &folder) != noErr) return false;
     network_file_folder = {.on = true, .vRefNum = volume, .dirID = folder};
     return true;
+}
+
+void remove_session_script_library() {
+    const std::string folder = network_file_folder_path();
+    if (!folder.empty()) (void)unlink((folder + "/" + kSessionScriptLibraryName).c_str());
 }
 
 void close_network_file_folder() {

@@ -22,7 +22,10 @@ extern network_folder network_file_folder;
 
 // Makes the folder (private to the user) when missing and turns the flag on; false when it cannot be had.
 bool open_network_file_folder();
-// Turns the flag off; the folder and its files stay.
+// Removes the session's script library from the folder (the session has closed it): its tokens belong to
+// that session only.
+void remove_session_script_library();
+// Turns the flag off; the folder and the files the others sent stay.
 void close_network_file_folder();
 // The folder's full path, empty while the flag is off.
 std::string network_file_folder_path();

@@ -168,25 +168,32 @@ bool send_user_name(const std::string& name) {
     return send_round(kUserNameMessage, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool send_session_file(const std::string& path) {
-    const std::string leaf = session_leaf_name(path);
-    if (leaf.empty() || running_session() == nullptr) return false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    std::vector<uint8_t> bytes;
+bool read_session_file(const std::string& path, outgoing_session_file* file) {
+    file->leaf = session_leaf_name(path);
+    file->bytes.clear();
+    if (file->leaf.empty()) return false;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
     uint8_t buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (bytes.size() > kLargestSessionFile) break;
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        file->bytes.insert(file->bytes.end(), buffer, buffer + got);
+        if (file->bytes.size() > kLargestSessionFile) break;
     }
-    const bool read_whole = !std::ferror(file) && bytes.size() <= kLargestSessionFile;
-    std::fclose(file);
-    if (!read_whole) return false;
-    std::vector<uint8_t> start(5 + leaf.size());
-    be_put32(start.data(), uint32_t(bytes.size()));
-    start[4] = uint8_t(leaf.size());
-    std::copy(leaf.begin(), leaf.end(), start.begin() + 5);
-    if (!send_round(kFileStartMessage, start)) return false;
+    const bool read_whole = !std::ferror(in) && file->bytes.size() <= kLargestSessionFile;
+    std::fclose(in);
+    return read_whole;
+}
+
+bool send_file_start(const outgoing_session_file& file) {
+    std::vector<uint8_t> start(5 + file.leaf.size());
+    be_put32(start.data(), uint32_t(file.bytes.size()));
+    start[4] = uint8_t(file.leaf.size());
+    std::copy(file.leaf.begin(), file.leaf.end(), start.begin() + 5);
+    return send_round(kFileStartMessage, start);
+}
+
+bool send_file_pieces(const outgoing_session_file& file) {
+    const std::vector<uint8_t>& bytes = file.bytes;
     for (size_t at = 0; at < bytes.size(); at += size_t(kFilePieceBytes)) {
         const size_t count = std::min(bytes.size() - at, size_t(kFilePieceBytes));
         std::vector<uint8_t> piece(4 + count);
@@ -194,7 +201,17 @@ bool send_session_file(const std::string& path) {
         std::copy(bytes.begin() + long(at), bytes.begin() + long(at + count), piece.begin() + 4);
         if (!send_round(kFilePieceMessage, piece)) return false;
     }
+    return true;
+}
+
+bool send_file_end() {
     return send_round(kFileEndMessage, {});
+}
+
+bool send_session_file(const std::string& path) {
+    outgoing_session_file file;
+    if (running_session() == nullptr || !read_session_file(path, &file)) return false;
+    return send_file_start(file) && send_file_pieces(file) && send_file_end();
 }
 
 void forget_session_node(uint16_t node) {

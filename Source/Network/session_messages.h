@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Network/net_endpoint.h"
 
@@ -53,6 +54,18 @@ bool pump_session_message();
 bool send_chat_line(const std::string& text);
 // Tells the others this copy's user name.
 bool send_user_name(const std::string& name);
+// A file on its way to the others: its plain name and its bytes.
+struct outgoing_session_file {
+    std::string leaf;
+    std::vector<uint8_t> bytes;
+};
+// Reads the file at `path` whole; false when it cannot be read, is larger than the others take or its
+// name is no plain name.
+bool read_session_file(const std::string& path, outgoing_session_file* file);
+// The file's three steps round the ring; each false outside a running session.
+bool send_file_start(const outgoing_session_file& file);
+bool send_file_pieces(const outgoing_session_file& file);
+bool send_file_end();
 // Sends the file at `path` to the others, who keep it in their session folders under its last name;
 // false outside a running session, when the file cannot be read or its name is no plain name.
 bool send_session_file(const std::string& path);

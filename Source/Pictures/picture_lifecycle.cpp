@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <new>
 
 #include "Controls/cursor_manager.h"
 #include "DocumentWindows/document_frame.h"
@@ -26,6 +27,9 @@
 #include "Platform/Daubery/zizuduv_ore.h"
 
 namespace {
+
+// The value the engine's wet-paint object is made with for a picture's own wet paint.
+constexpr int32_t kWetPaintValue = 153;
 
 // Builds a database and wraps it in a fresh block; a database that could not make its tile array is
 // freed here, so a slot never holds one that cannot be read.
@@ -243,6 +247,21 @@ void delete_digital_wet(ZizuduvOre* object, uint32_t flags) {
     if (object == nullptr) return;
     object->~ZizuduvOre();
     if (flags & 1) ::operator delete(object);
+}
+
+bool ensure_wet_paint(picture* pic) {
+    if (pic == nullptr) return false;
+    const bool had_plane = database_is_valid(pic->aux_plane);
+    if (pic->wet_paint != nullptr && had_plane) return true;
+    if (!had_plane) {
+        release_database_ref(pic->aux_plane);
+        if (!make_plane_slot(pic->aux_plane, pic, pic->height, pic->width, 0, tdt_pixels, 0.0, 0.0))
+            return false;
+    }
+    if (pic->wet_paint == nullptr) pic->wet_paint = new (std::nothrow) ZizuduvOre(pic, kWetPaintValue);
+    if (pic->wet_paint != nullptr) return true;
+    if (!had_plane) dispose_database_ref(pic->aux_plane);
+    return false;
 }
 
 void dispose_picture(picture* pic) {

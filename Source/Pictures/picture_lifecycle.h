@@ -33,6 +33,10 @@ int16_t release_picture(picture* pic);
 // object made with new); without the bit its holder keeps the memory. Nothing for null. Every holder that
 // drops a picture's wet paint ends it here, with flags 1.
 void delete_digital_wet(ZizuduvOre* object, uint32_t flags);
+// Readies a pixel picture (a pixel layer or a canvas) for wet paint: a wet-paint object (made with the
+// value 153) and a cleared aux plane to hold the paint, whichever it lacks. False without memory, the
+// picture then as it was; true at once when it has both.
+[[nodiscard]] bool ensure_wet_paint(picture* pic);
 // The pyramid of reduced copies a transformed layer may sample belongs to the edit operations; the
 // pictures share it with copies of the layer, let it go with a released layer and the file reader builds
 // one again, through the procs the shell installs (build_layer_pyramid, transform_source_picture,

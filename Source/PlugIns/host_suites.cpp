@@ -18,6 +18,7 @@
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_making.h"
 #include "PlugIns/plugin_layer_undo_tiles.h"
 #include "PlugIns/plugin_undo_refs.h"
 #include "Scripts/script_list_commands.h"
@@ -325,7 +326,13 @@ const plugin_layer_suite kPluginLayerSuite{
     .set_data = suite_set_layer_block<&plugin_layer::plugin_data>,
     .get_extra_data = suite_get_layer_block<&plugin_layer::plugin_extra_data>,
     .set_extra_data = suite_set_layer_block<&plugin_layer::plugin_extra_data>,
-    .save_undo_tiles = suite_save_layer_undo_tiles};
+    .save_undo_tiles = suite_save_layer_undo_tiles,
+    .make_layer = suite_make_layer,
+    .get_layer_size = suite_get_layer_size,
+    .read_layer = suite_read_layer,
+    .write_layer = suite_write_layer,
+    .save_layer_planes = suite_save_layer_planes,
+    .note_change = suite_note_change};
 const brush_suite kBrushSuite{suite_paint_stroke_from_event};
 const basic_suite kBasicSuite{.version = kBasicSuiteVersion,
                               .size = sizeof(basic_suite),

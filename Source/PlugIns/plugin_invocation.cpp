@@ -6,24 +6,20 @@
 #include "PlugIns/host_suites.h"
 #include "PlugIns/plugin_menus.h"
 
-namespace {
-
 // A plug-in's work is not recorded, so the peers of a session could not follow it.
-bool refused_in_session() {
+bool plugin_refused_in_session() {
     if (!in_session()) return false;
     report_error(kPluginInSessionMessage);
     return true;
 }
 
-} // namespace
-
 int16_t invoke_plugin(int16_t, int16_t, int16_t, void*) {
-    refused_in_session();
+    plugin_refused_in_session();
     return 0;
 }
 
 void invoke_ai_filter_plugin(int16_t item, int16_t menu) {
-    if (refused_in_session()) return;
+    if (plugin_refused_in_session()) return;
     suite_plugin* plugin = plugin_of_menu_item(menu, item);
     if (plugin == nullptr) return;
     plugin_filter_message message{};

@@ -14,6 +14,8 @@ struct plugin_filter_message {
 // The message shown when a plug-in is chosen while a networked session is open.
 constexpr int16_t kPluginInSessionMessage = 544;
 
+// In a networked session: message 544 shown, true.
+bool plugin_refused_in_session();
 // kind: 0 acquire, 1 export, 2 filter; item: the plug-in's place in its menu from 1; menu: the filter
 // menu. Refused with a message while a networked session is open. No Photoshop-format plug-ins are
 // hosted, so no item names one: nothing runs. The result is 0.

@@ -1,6 +1,9 @@
 #include "PlugIns/plugin_layer_messages.h"
 
 #include "PlugIns/plugin_layer.h"
+#include "PlugIns/plugin_layer_making.h"
+
+picture* plugin_layer_in_message = nullptr;
 
 namespace {
 
@@ -20,7 +23,12 @@ class current_plugin_kept {
 
 template <typename Message> int32_t send(plugin_layer* layer, const char* selector, Message& message) {
     message.layer = layer;
-    return send_plugin_selector(layer->plugin, selector, &message);
+    // The plug-in's calls back act on the layer it is told about, for as long as it answers.
+    picture* outer = plugin_layer_in_message;
+    plugin_layer_in_message = layer;
+    const int32_t result = send_plugin_selector(layer->plugin, selector, &message);
+    plugin_layer_in_message = outer;
+    return result;
 }
 
 } // namespace
@@ -51,6 +59,8 @@ int32_t plugin_floater_options(picture* layer) {
     plugin_layer* p = as_plugin_layer(layer);
     if (p == nullptr) return layer->kind;
     floater_options_message message{};
+    // What the plug-in changes from its options is the user's choice: one undo step.
+    plugin_layer_call call;
     return send(p, kSelectorFloaterOptions, message);
 }
 

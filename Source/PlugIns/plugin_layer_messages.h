@@ -65,6 +65,9 @@ struct plugin_lock_message {
     int32_t unused;
 };
 
+// The layer whose message its plug-in is answering; null outside such a call.
+extern picture* plugin_layer_in_message;
+
 // "Plugin Floater Render" for a plug-in layer (nothing for a null layer or another kind); result ignored.
 void plugin_floater_render(picture* layer, Rect rect);
 // "Plugin Floater Update Rect" for a plug-in layer: the area of the layer that will change because changed

@@ -112,6 +112,9 @@ bool read_plugin_properties(const std::vector<uint8_t>& pipl, plugin_properties*
         } else if (key == four_cc("plid")) {
             if (length < 2) return false;
             found.id = int16_t(pipl[at] << 8 | pipl[at + 1]);
+        } else if (key == four_cc("catg")) {
+            if (length < 1) return false;
+            found.category = p_text(pipl, at, length);
         } else if (key == four_cc("modl")) {
             found.module_file = c_text(pipl, at, length);
         } else if (key == four_cc("entr")) {
@@ -164,6 +167,7 @@ int16_t load_plugins_from_folder(const std::string& folder, std::vector<plugin_r
         plugin->kind = properties.kind;
         plugin->flags = properties.flags;
         plugin->id = properties.id;
+        set_pstring(plugin->category, properties.category.c_str(), sizeof plugin->category);
         (properties.kind == kColorPluginKind ? colour : others).push_back(plugin);
     }
     // One colour plug-in, at the front of the list; another one found is left out.

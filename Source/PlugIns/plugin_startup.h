@@ -19,12 +19,14 @@ struct plugin_properties {
     uint32_t flags = 0;      // its flags word
     int16_t id = 0;          // its number among plug-ins of its kind (a brush plug-in's pen or stroke type)
     std::string module_file; // its module's file name in the plug-in folder
+    std::string category;    // the menu a filter is grouped in ('catg'); empty for none
 };
 // Reads a 'PIPL' (big-endian: version 0, a count, then vendor, key, id, length and data padded to four
 // bytes per property). False unless every property lies inside the bytes and the plug-in is a suite
 // plug-in ('kind' 'SPEA') with a kind ('ckid'), a module that is one file name ('modl') and the entry point
-// "PluginMain" ('entr'); a name ('name'), menu text ('menu'), flags ('flgs', 4 bytes) and id ('plid', 2
-// bytes) are taken when present, and one present but too short is damage.
+// "PluginMain" ('entr'); a name ('name'), menu text ('menu'), flags ('flgs', 4 bytes), id ('plid', 2
+// bytes) and category ('catg', length-prefixed) are taken when present, and one present but too short is
+// damage.
 bool read_plugin_properties(const std::vector<uint8_t>& pipl, plugin_properties* out);
 
 // Why a plug-in of the folder was not loaded; each is reported with its own message.

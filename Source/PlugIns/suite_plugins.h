@@ -38,9 +38,10 @@ struct suite_plugin {
     void* globals;         // what the plug-in left in its last message
     char module_name[256]; // the module the plug-in's code lives in
     loaded_module module;
-    list_node suite_link;    // the link of the suite plug-in list, which every plug-in is on
-    char resource_path[256]; // the plug-in's resource file; empty for none
-    int16_t resource_file;   // open while the module is loaded; -1 when not open
+    list_node suite_link;       // the link of the suite plug-in list, which every plug-in is on
+    char resource_path[256];    // the plug-in's resource file; empty for none
+    int16_t resource_file;      // open while the module is loaded; -1 when not open
+    unsigned char category[64]; // length-prefixed: the menu a filter is grouped in; empty for none
 };
 
 // The header of every message block; the selector's own fields follow it.

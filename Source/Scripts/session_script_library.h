@@ -7,7 +7,7 @@
 
 // Makes the three streams (the session folder must be open); false when the library cannot be made.
 bool open_session_script_streams();
-// Ends the streams, the incoming playback with them; the library file stays in the session folder.
+// Ends the streams, the incoming playback with them; the session then removes the library file.
 void close_session_script_streams();
 
 // Whether another user's message is one token this copy plays: a sound header (a known opcode, an even

@@ -19,6 +19,7 @@
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_windows.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "PlugIns/plugin_layer.h"
 #include "PlugIns/plugin_layer_messages.h"
 #include "Scripts/script_token.h"
@@ -89,6 +90,14 @@ void plane_refs(undo_record* r, picture* t, plane_ref out[4]) {
     out[3] = {r->plane5_saved, &t->spare_plane, &r->plane5_copy};
 }
 
+// Wet paint given back with its plane is wet again: the area exchanged (target coordinates) joins the
+// picture's wet area, which a dry or a later stroke may have emptied meanwhile.
+void rewet_exchanged_area(undo_record* r, picture* t, const Rect& area) {
+    if (!r->plane4_saved || t->wet_paint == nullptr || rect_is_empty(area)) return;
+    const Rect wet = t->wet_paint->GetWetRect();
+    t->wet_paint->SetWetRect(t->wet_paint->AllDry() ? area : rect_union_of_edges(wet, area));
+}
+
 void restore_document_planes(undo_record* r, canvas* d) {
     picture* t = r->target;
     std::swap(last_stroke_point[0], r->last_point_h);
@@ -102,6 +111,7 @@ void restore_document_planes(undo_record* r, canvas* d) {
         plane_refs(r, t, planes);
         for (const plane_ref& p : planes)
             if (p.saved && slot_is_live(*p.live)) swap_tiles(*p.live, *p.copy, false);
+        rewet_exchanged_area(r, t, changed_area);
         if (r->selection_saved) {
             // The flags to keep for the way back are the ones before the friskets change places, which
             // clears them when the list put back is empty.
@@ -155,6 +165,7 @@ void restore_layer_planes(undo_record* r, canvas* d) {
             swap_tiles(t->image_plane, r->image_copy, false);
             for (const plane_ref& p : planes)
                 if (p.saved && slot_is_live(*p.live)) swap_tiles(*p.live, *p.copy, false);
+            rewet_exchanged_area(r, t, changed_area);
         }
         shift_area(changed_area, t->origin_h, t->origin_v);
     }

@@ -10,6 +10,7 @@
 #include "Pictures/row_writes.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_plugin_steps.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
@@ -63,8 +64,9 @@ struct held_plane {
 };
 
 // Exchanges the layer's planes, and with a saved size its database size, origin and bounds, with the
-// note's; the note then holds the state from before this replay.
-void exchange_planes(undo_step* s, undo_record* r) {
+// note's; the note then holds the state from before this replay. The canvas area of the tiles exchanged
+// is added to grow when given.
+void exchange_planes(undo_step* s, undo_record* r, Rect* grow) {
     picture* layer = s->subject;
     held_plane planes[] = {{s->image_saved, &layer->image_plane, &s->image},
                            {s->extra_saved, &layer->extra_plane, &s->extra},
@@ -91,6 +93,7 @@ void exchange_planes(undo_step* s, undo_record* r) {
         std::swap(s->origin_x, layer->origin_h);
         std::swap(s->origin_y, layer->origin_v);
         std::swap(s->bounds, layer->bounds);
+        if (grow != nullptr) *grow = rect_union(*grow, rect_union(s->bounds, layer->bounds));
         picture* top = find_top_layer_of(r->canvas, layer);
         if (top != nullptr && top->kind == picture_kind_group) compute_group_bounds(top);
         return;
@@ -101,6 +104,22 @@ void exchange_planes(undo_step* s, undo_record* r) {
         IPictureDatabase* held = slot_database(*p.held);
         if (p.saved && live != nullptr && held != nullptr) live->SwapTileArrays(held, false, changed);
     }
+    if (grow != nullptr && !rect_is_empty(changed))
+        *grow = rect_union(*grow, rect_offset(changed, layer->origin_h, layer->origin_v));
+}
+
+// A command's step of plane notes, with plug-in notes or not, changes only the exchanged tiles: the area
+// redrawn is theirs. Any other note keeps the whole document's.
+bool only_plane_notes(undo_record* r) {
+    if (r->kind != undo_kind_command_steps && r->kind != undo_kind_command_steps_undone) return false;
+    if (r->shape_points.next != nullptr && !list_is_empty(&r->shape_points)) return false;
+    bool planes = false;
+    for (list_node* n = r->steps.next; n != &r->steps; n = n->next) {
+        const int16_t type = reinterpret_cast<undo_step*>(n)->type;
+        if (type != step_layer_planes && type != step_plugin_layer) return false;
+        planes = planes || type == step_layer_planes;
+    }
+    return planes;
 }
 
 void copy_transform_state(const picture* layer, undo_step* s) {
@@ -128,7 +147,7 @@ void shape_placed_or_taken(picture* layer) {
     if (layer->kind == picture_kind_shape) drop_shape_renditions(as_shape(static_cast<layer_header*>(layer)));
 }
 
-void apply(undo_step* s, undo_record* r, replay_direction direction) {
+void apply(undo_step* s, undo_record* r, replay_direction direction, Rect* grow) {
     picture* layer = s->subject;
     switch (s->type) {
     case step_layer_added:
@@ -176,7 +195,7 @@ void apply(undo_step* s, undo_record* r, replay_direction direction) {
         compute_group_bounds(layer);
         break;
     case step_layer_planes:
-        exchange_planes(s, r);
+        exchange_planes(s, r, grow);
         break;
     case step_plugin_layer:
         replay_plugin_layer_step(s, direction);
@@ -297,13 +316,16 @@ void replay_steps(undo_record* r, replay_direction direction) {
     exchange_shape_points(r, direction == replay_direction::backward);
     if (r->steps.next == nullptr) return;
     list_node* head = &r->steps;
+    Rect exchanged{32767, 32767, -32767, -32767};
+    Rect* grow = only_plane_notes(r) ? &exchanged : nullptr;
     if (direction == replay_direction::backward) {
         for (list_node* n = head->prev; n != head; n = n->prev)
-            apply(reinterpret_cast<undo_step*>(n), r, direction);
+            apply(reinterpret_cast<undo_step*>(n), r, direction, grow);
     } else {
         for (list_node* n = head->next; n != head; n = n->next)
-            apply(reinterpret_cast<undo_step*>(n), r, direction);
+            apply(reinterpret_cast<undo_step*>(n), r, direction, grow);
     }
+    if (grow != nullptr) changed_area = exchanged;
 }
 
 void free_undo_steps(undo_record* r) {

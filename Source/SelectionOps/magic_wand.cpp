@@ -1,5 +1,7 @@
 #include "SelectionOps/magic_wand.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -90,8 +92,8 @@ void antialias_wand_edges(Rect area) {
     const int32_t width = area.right - area.left;
     if (width > 0 && area.top < area.bottom) {
         // Rows of width + 2: the first and last pixel repeated at both ends.
-        std::vector<uint32_t> above(static_cast<size_t>(width + 2)), current(above.size()), below(above.size()),
-            out(above.size());
+        std::vector<uint32_t> above(static_cast<size_t>(width + 2)), current(above.size()),
+            below(above.size()), out(above.size());
         auto read_row = [&](int32_t y, std::vector<uint32_t>& row) {
             db->pb_get(static_cast<short>(y), area.left, static_cast<short>(width), row.data() + 1);
             row[0] = row[1];
@@ -99,7 +101,13 @@ void antialias_wand_edges(Rect area) {
         };
         // Whether a row holds an unselected pixel: rows without one around them have no edge pixels.
         auto any_unselected = [width](const std::vector<uint32_t>& row) {
-            for (int32_t i = 1; i <= width; ++i)
+            int32_t i = 1;
+            const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            for (; i + 4 <= width + 1; i += 4) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + i));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, top), top)) != 0) return true;
+            }
+            for (; i <= width; ++i)
                 if ((row[static_cast<size_t>(i)] >> 24) == 255) return true;
             return false;
         };
@@ -116,7 +124,8 @@ void antialias_wand_edges(Rect area) {
                 out[i] = current[i];
                 if (own == 255) continue;
                 const int32_t l = m(current[i - 1]), r = m(current[i + 1]), a = m(above[i]), b = m(below[i]);
-                const int32_t al = m(above[i - 1]), ar = m(above[i + 1]), bl = m(below[i - 1]), br = m(below[i + 1]);
+                const int32_t al = m(above[i - 1]), ar = m(above[i + 1]), bl = m(below[i - 1]),
+                              br = m(below[i + 1]);
                 if (l != 255 && r != 255 && a != 255 && b != 255 && al != 255 && ar != 255 && bl != 255 &&
                     br != 255)
                     continue;
@@ -162,7 +171,8 @@ picture* get_wand_target() {
     picture* layer = c->current_layer;
     if (layer == nullptr) return c;
     if (layer->kind == picture_kind_pixel) {
-        if (picture* floating = last_child(layer); floating != nullptr && floating->kind == picture_kind_pixel)
+        if (picture* floating = last_child(layer);
+            floating != nullptr && floating->kind == picture_kind_pixel)
             (void)merge_layer_into_parent(c, floating, 0);
         (void)merge_layer_into_parent(c, layer, 0);
         return c->current_layer ? c->current_layer : c;
@@ -292,8 +302,8 @@ bool compile_options_line(const script_call& call) {
     int16_t flags = 0, style = 0;
     if (!parse_long_arg(cursor, "tolerance", &tolerance, 0, 255) ||
         !parse_long_arg(cursor, "feather", &feather, 0, 255) ||
-        !parse_short_arg(cursor, "antialias", &flags, 0, 3) || !parse_short_arg(cursor, "sel_style", &style, 0, 2) ||
-        !expect_end_of_line(cursor))
+        !parse_short_arg(cursor, "antialias", &flags, 0, 3) ||
+        !parse_short_arg(cursor, "sel_style", &style, 0, 2) || !expect_end_of_line(cursor))
         return false;
     put_options(call.session, tolerance << 16, feather << 16, static_cast<uint16_t>(flags), style);
     return true;
@@ -330,7 +340,8 @@ bool describe_options_token(const script_call& call) {
 }
 
 bool read_seed(const script_call& call, int32_t seed[2]) {
-    return call.session != nullptr && session_get_bytes(call.session, seed, 8, script_data_long) == session_read_ok;
+    return call.session != nullptr &&
+           session_get_bytes(call.session, seed, 8, script_data_long) == session_read_ok;
 }
 
 bool compile_down_line(const script_call& call) {
@@ -363,7 +374,8 @@ bool execute_down_token(const script_call& call) {
     record_wand_down(nullptr, seed[0], seed[1]);
     picture* target = current_canvas ? get_wand_target() : nullptr;
     // A refused click changes nothing: no undo step, the selection and the last sample set stay.
-    if (target == nullptr || !target_holds(target, seed[0], seed[1]) || !target_holds(current_canvas, seed[0], seed[1]))
+    if (target == nullptr || !target_holds(target, seed[0], seed[1]) ||
+        !target_holds(current_canvas, seed[0], seed[1]))
         return false;
     sample_wand_seed(target, seed[0], seed[1]);
     g_wand.sampled = true;
@@ -520,7 +532,8 @@ void wand_click(const event_record* event, int16_t sel_style) {
             wait_mouse_change(wand_window(), &moved, &result);
             if (result != 5) break;
             const Point p = map_window_to_picture_short(c, moved);
-            const int32_t h = p.h - (target != c ? target->origin_h : 0), v = p.v - (target != c ? target->origin_v : 0);
+            const int32_t h = p.h - (target != c ? target->origin_h : 0),
+                          v = p.v - (target != c ? target->origin_v : 0);
             if (!target_holds(target, h, v)) continue;
             mark_wand_neighbourhood(target, h, v);
         }

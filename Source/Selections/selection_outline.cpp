@@ -1,5 +1,7 @@
 #include "Selections/selection_outline.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -216,19 +218,57 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
         if (y < bottom) {
             db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(columns),
                        pixels.get());
-            for (size_t i = 0; i < columns; ++i) {
+            // The top bytes, sixteen at a time; the first and last below 255 bound what the row holds.
+            size_t first = columns, last = 0, i = 0;
+            const __m128i all = _mm_set1_epi8(static_cast<char>(0xff));
+            for (; i + 16 <= columns; i += 16) {
+                const auto* from = reinterpret_cast<const __m128i*>(pixels.get() + i);
+                const auto tops = [](__m128i p) { return _mm_srli_epi32(p, 24); };
+                const __m128i words =
+                    _mm_packs_epi32(tops(_mm_loadu_si128(from)), tops(_mm_loadu_si128(from + 1)));
+                const __m128i more =
+                    _mm_packs_epi32(tops(_mm_loadu_si128(from + 2)), tops(_mm_loadu_si128(from + 3)));
+                const __m128i bytes = _mm_packus_epi16(words, more);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(below.bytes.get() + i + 1), bytes);
+                const auto held =
+                    static_cast<uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all)) & 0xffff);
+                if (held == 0) continue;
+                first = std::min(first, i + static_cast<size_t>(__builtin_ctz(held)));
+                last = i + 31 - static_cast<size_t>(__builtin_clz(held));
+            }
+            for (; i < columns; ++i) {
                 const auto m = static_cast<uint8_t>(pixels[i] >> 24);
                 below.bytes[i + 1] = m;
                 if (m == 0xff) continue;
-                const auto x = static_cast<int32_t>(left + static_cast<int32_t>(i));
+                first = std::min(first, i);
+                last = i;
+            }
+            if (first < columns) {
                 found_top = std::min(found_top, y), found_bottom = std::max(found_bottom, y + 1);
-                found_left = std::min(found_left, x), found_right = std::max(found_right, x + 1);
+                found_left = std::min(found_left, left + static_cast<int32_t>(first));
+                found_right = std::max(found_right, left + static_cast<int32_t>(last) + 1);
             }
         } else {
             std::fill_n(below.bytes.get(), columns + 2, uint8_t{0xff});
         }
-        for (int32_t x = left; x <= right && !trace.failed; ++x)
+        // Cells whose four pixels are all inside or all outside add nothing: where sixteen bytes of both
+        // rows share one side, the fifteen cells over them are passed at once.
+        const auto cells = static_cast<int32_t>(columns) + 2;
+        for (int32_t x = left; x <= right && !trace.failed;) {
+            const int32_t i = x - left + 1;
+            if (i + 15 <= cells) {
+                const int outside_above = _mm_movemask_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(above.bytes.get() + i - 1)));
+                const int outside_below = _mm_movemask_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(below.bytes.get() + i - 1)));
+                if (outside_above == outside_below && (outside_above == 0 || outside_above == 0xffff)) {
+                    x += 15;
+                    continue;
+                }
+            }
             trace.cell(above, below, x, y);
+            ++x;
+        }
         set_progress_fraction(double(y - top + 1) / double(bottom - top + 1), false);
     }
     close_progress();

@@ -12,10 +12,12 @@
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Brushes/variant_apply.h"
+#include "Controls/alerts.h"
 #include "Controls/cursor_manager.h"
 #include "Controls/ui_elements.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_math.h"
@@ -104,6 +106,12 @@ void randomize_kept_stroke(autopaint_playback_settings* s, const BrushSavePnt* s
 int32_t auto_playback_strokes(canvas* c, picture* target, const Rect& area, Rect* changed, bool counted,
                               int32_t count) {
     if (c == nullptr || target == nullptr || changed == nullptr) return 0;
+    // A wet paint method lays its paint into the target's wet paint, made now when it has none.
+    if (pen_type_is_wet_paint(current_variant.pen_type) && target->kind == picture_kind_pixel &&
+        !ensure_wet_paint(target)) {
+        report_error(message_out_of_memory);
+        return 0;
+    }
     autopaint_playback_settings* s = get_playback_settings();
     set_cursor_by_id(cursor_watch, false);
     // Every pixel a copy can reach: the area grown by the stroke's reach from its centre (at the largest

@@ -47,7 +47,6 @@ constexpr int16_t kErrorNotLiquidInkBrush = 627;
 constexpr int16_t kErrorDepthOnWaterColor = 641;
 constexpr int16_t kDepthBrushBit = 0x02;
 constexpr int16_t kErrorWetPaintOnMask = 643;
-constexpr int16_t kErrorWetPaintMethod = 644;
 
 channel_entry* current_channel() {
     canvas* doc = current_canvas;
@@ -112,15 +111,6 @@ bool start_played_stroke(playback_node* node) {
     }
     if (!check_wet_media()) return false;
     channel_entry* ch = current_channel();
-    if (pen_type_is_wet_paint(current_variant.pen_type) && is_mask_or_transparency(ch)) {
-        report_error(kErrorWetPaintOnMask);
-        return false;
-    }
-    // The engine lays no wet paint: a played stroke with a wet paint method is refused as a click is.
-    if (pen_type_is_wet_paint(current_variant.pen_type)) {
-        report_error(kErrorWetPaintMethod);
-        return false;
-    }
     if (!is_channel_visible(ch) && channel_kind(ch) != channel_transparency) {
         report_error(kErrorChannelHidden);
         return false;
@@ -150,6 +140,7 @@ bool start_played_stroke(playback_node* node) {
         else
             e = commit_edit_target(e, node);
     }
+    if (!ready_stroke_wet_paint()) return false;
     if (brush_plugin_active()) {
         const int16_t k = e ? e->kind : -1;
         canvas* doc = stroke_driver.document;
@@ -207,6 +198,10 @@ bool check_wet_media(bool pressed) {
     } else if (is_kind(current_layer(), picture_kind_liquid_ink) && channel_kind(ch) != channel_layer_mask) {
         // Any brush may paint the ink layer's layer mask.
         report_error(kErrorNotLiquidInkBrush);
+        return false;
+    }
+    if (pen_type_is_wet_paint(current_variant.pen_type) && is_mask_or_transparency(ch)) {
+        report_error(kErrorWetPaintOnMask);
         return false;
     }
     return true;

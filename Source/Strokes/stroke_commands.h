@@ -25,5 +25,6 @@ void finish_played_stroke(playback_node* node);
 bool check_water_color_media(bool pressed = false);
 // The same, and a liquid ink brush paints only on a liquid ink layer (one is made and made current when the
 // current layer is another; message 625 on a mask or transparency channel) and only liquid ink brushes
-// paint on one (message 627, unless the layer's layer mask is the current channel).
+// paint on one (message 627, unless the layer's layer mask is the current channel); a wet paint method
+// paints no mask or transparency channel (message 643).
 bool check_wet_media(bool pressed = false);

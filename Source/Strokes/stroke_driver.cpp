@@ -24,6 +24,7 @@
 #include "Pictures/layer_method_setting.h"
 #include "Pictures/pick_up_color.h"
 #include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Pictures/thumbnails.h"
 #include "Pictures/subpixel_sampling.h"
 #include "Platform/DAR32_14/dar_events.h"
@@ -315,10 +316,19 @@ bool prepare_stroke_target() {
     return true;
 }
 
+bool ready_stroke_wet_paint() {
+    if (!pen_type_is_wet_paint(current_variant.pen_type)) return true;
+    picture* t = stroke_driver.target;
+    // Only pixel pictures hold wet paint; the other kinds are committed or refused before they are painted.
+    if (t == nullptr || t->kind != picture_kind_pixel || ensure_wet_paint(t)) return true;
+    report_error(message_out_of_memory);
+    return false;
+}
+
 void stroke_start_point(BrushSavePnt* p) {
     clone_source_scope clone_scope;
     hand_variant_to_engine();
-    g_stroke_refused = !prepare_stroke_target();
+    g_stroke_refused = !prepare_stroke_target() || !ready_stroke_wet_paint();
     if (g_stroke_refused) return;
     subtract_origin(p);
     record_stroke_start();

@@ -16,6 +16,10 @@ struct picture;
 // layer-mask channel without a current layer, or when the current layer refuses edits. Also an engine
 // callback.
 bool prepare_stroke_target();
+// With a wet paint method, readies the chosen pixel target for wet paint (its wet-paint object and plane);
+// false, after the out-of-memory message, when they cannot be made. True at once for other methods and
+// targets. A stroke's start calls it after choosing its target, before the engine's first point.
+bool ready_stroke_wet_paint();
 // Begins a stroke at p (document coordinates).
 void stroke_start_point(BrushSavePnt* p);
 // One more point of the running stroke (document coordinates).

@@ -47,9 +47,6 @@ constexpr int32_t kOne = 0x10000;
 constexpr Fixed kMostDamping = 0xF800; // a damping of 1.0 or more would never let the pen move
 constexpr int16_t kCloneMethodCategory = 5;
 constexpr int16_t kErrorPluginBrushOnMask = 588;
-// The wet paint methods (pen types 35 to 37) lay no paint in this engine: the click is refused with a
-// message rather than leaving an empty stroke in the picture and its undo list.
-constexpr int16_t kErrorWetPaintMethod = 644;
 constexpr uint32_t kTransparentPixel = 0xFF000000;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAxisDistanceSquared = 100.0; // 10 window pixels
@@ -369,6 +366,7 @@ bool start_brush_stroke(event_record* event) {
         lock_plugin(target);
         locked_here = true;
     }
+    if (!ready_stroke_wet_paint()) return cancel();
     if (brush_plugin_active()) {
         if (target && target->kind == picture_kind_pixel && is_mask_channel_current()) {
             report_error(kErrorPluginBrushOnMask);
@@ -378,10 +376,6 @@ bool start_brush_stroke(event_record* event) {
     }
     if (!test_brush_buffers_allocated()) {
         report_error(message_out_of_memory);
-        return cancel();
-    }
-    if (pen_type_is_wet_paint(current_variant.pen_type)) {
-        report_error(kErrorWetPaintMethod);
         return cancel();
     }
     if (playback) {

@@ -1,11 +1,13 @@
 #include "Strokes/stroke_update.h"
 
+#include "Base/general_prefs.h"
 #include "Brushes/brush_variant.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/canvas_invalidation.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_rect_ops.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Scripts/undo_steps.h"
 #include "Selections/layer_origin.h"
 #include "Strokes/stroke_target.h"
@@ -32,15 +34,16 @@ bool target_is_layer() {
     return stroke_driver.target && stroke_driver.target != static_cast<picture*>(stroke_driver.document);
 }
 
-// A painted layer's bounds cover what the stroke changed, never beyond the layer picture itself.
-void grow_layer_bounds() {
+// A painted layer's bounds cover what the stroke changed (r, target coordinates), never beyond the layer
+// picture itself.
+void grow_layer_bounds(const Rect& r = stroke_update.pending_update) {
     picture* t = stroke_driver.target;
     const int16_t ox = get_layer_origin_x(t), oy = get_layer_origin_y(t);
     Rect b = rect_offset(t->bounds, int16_t(-ox), int16_t(-oy));
     if (rect_is_empty(t->bounds))
-        b = stroke_update.pending_update;
+        b = r;
     else
-        b = rect_union_of_edges(b, stroke_update.pending_update);
+        b = rect_union_of_edges(b, r);
     b = rect_intersection_of_edges(b, Rect{0, 0, t->height, t->width});
     t->bounds = rect_offset(b, ox, oy);
     t->bounds_dirty = 1;
@@ -162,6 +165,14 @@ int16_t finish_stroke_update() {
         if (target_is_layer()) grow_layer_bounds();
         draw_now(r);
         pending_drawn();
+    }
+    // Wet paint the stroke laid takes effect (it may spread past what the dabs reached) and stays wet.
+    picture* t = stroke_driver.target;
+    if (t->wet_paint != nullptr && !t->wet_paint->AllDry()) {
+        const Rect drawn = stroke_update.drawn_area_empty ? Rect{} : stroke_update.drawn_area;
+        t->wet_paint->ApplyEffects(t, stroke_driver.document, drawn, true, true,
+                                   general_prefs.u8(prefs_offset::preserve_transparency) != 0);
+        if (target_is_layer() && !t->wet_paint->AllDry()) grow_layer_bounds(t->wet_paint->GetWetRect());
     }
     return 0;
 }

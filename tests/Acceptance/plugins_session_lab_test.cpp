@@ -4,7 +4,8 @@
 // Plug-ins: a copy of the program's folders with the tests' own plug-in module put into its plug-in
 // folder; the program started from that copy finds it there, shows it under Effects > Plug-in Filters,
 // and runs it when it is chosen (the module writes each selector it gets to a file the test names); the
-// program then ends cleanly. Screens: acceptance/plugins-*.png.
+// program then ends cleanly. The same module as a plug-in layer plug-in, chosen from Layers > Plug-in
+// Layers, is told its menu hit and makes its layer. Screens: acceptance/plugins-*.png.
 //
 // Session: two programs, each its own process with its own user folder, each on an X server of its own,
 // on 127.0.0.1 at a port the test found free: Ann sets the port and her name up on the Network palette and
@@ -16,7 +17,7 @@
 //
 // Brush lab: Brushes > Brush Lab... opens the lab's window with its panel; a click on its checkered box
 // button shows the checkered box on its canvas, and a drag across the canvas paints a stroke over it; the
-// program quits without a question and without a sanitizer report.
+// program, its menu bar the lab's, quits by its key without a question and without a sanitizer report.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -78,7 +79,56 @@ std::vector<std::string> lines_of(const std::string& path) {
     return lines;
 }
 
-TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
+// Opens the menu by its title, then its last item (a submenu the program added for its plug-ins), and
+// once the submenu hangs on the screen (shown then) chooses its first item; false, with the reason, when
+// a step does not show.
+bool choose_first_of_last_submenu(session& s, const std::string& title_text, x_screen::screen* shown,
+                                  std::string* why) {
+    const menu_on_screen::bar_layout* bar = s.bar();
+    if (bar == nullptr) {
+        *why = s.last_error();
+        return false;
+    }
+    const menu_on_screen::menu_entry* menu = nullptr;
+    for (const menu_on_screen::menu_entry& m : *bar)
+        if (m.title == title_text) menu = &m;
+    if (menu == nullptr) {
+        *why = "no " + title_text + " menu";
+        return false;
+    }
+    const RECT& title = menu->title_rect;
+    s.hand().click((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+    const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
+    RECT drop{};
+    if (!s.wait_for([&](const x_screen::screen& sc) {
+            return menu_on_screen::find_drop(sc, title, face, border, &drop);
+        })) {
+        *why = "the " + title_text + " menu does not drop down";
+        return false;
+    }
+    s.settle();
+    const int top = drop.bottom - 2 - frame_menu_items::kItemHeight;
+    const RECT row{drop.left, top, drop.right, top + frame_menu_items::kItemHeight};
+    s.hand().click(drop.left + 30, top + frame_menu_items::kItemHeight / 2);
+    RECT sub{};
+    if (!menu_on_screen::wait_hanging_submenu(s.hand(), row, title_text + " > its plug-ins",
+                                              acceptance::pause, shown, &sub, why))
+        return false;
+    s.hand().click(sub.left + 30, sub.top + frame_menu_items::kFirstItem + frame_menu_items::kItemHeight / 2);
+    return true;
+}
+
+// One plug-in scenario: the module installed as the plug-in it is to be, chosen from the last submenu of
+// its menu; it was loaded for the call, told, and let go after it.
+struct plugin_scenario {
+    bool (*install)(const std::string& folder);
+    const char* menu;        // the menu whose last item opens the plug-in's submenu
+    const char* menu_screen; // the screen with the submenu open
+    std::vector<std::string> told;
+    const char* after; // the name of the screen afterwards
+};
+
+void run_plugin_scenario(const plugin_scenario& k) {
     session s("plugins");
     if (!s.why_not().empty()) GTEST_SKIP() << s.why_not();
     char pattern[] = "/tmp/gessary_program_XXXXXX";
@@ -93,7 +143,7 @@ TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
     } remove_program{program};
     std::string why;
     ASSERT_TRUE(copy_program_folders(program, &why)) << why;
-    ASSERT_TRUE(test_plugin_folder::install(program + "/Support/Plug-in Support"));
+    ASSERT_TRUE(k.install(program + "/Support/Plug-in Support"));
     const std::string log = s.program().home() + "/plugin.log";
     s.program().use_program_folder(program);
     s.program().set_environment("GESSARY_TEST_PLUGIN_LOG", log);
@@ -101,45 +151,37 @@ TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
     ASSERT_TRUE(start_to_palettes(s));
     RECT canvas{};
     ASSERT_TRUE(new_picture(s, &canvas));
-
-    // Effects, then its last item, which the program added: Plug-in Filters, with the plug-in's item.
-    const menu_on_screen::bar_layout* bar = s.bar();
-    ASSERT_NE(bar, nullptr) << s.last_error();
-    const menu_on_screen::menu_entry* effects = nullptr;
-    for (const menu_on_screen::menu_entry& m : *bar)
-        if (m.title == "Effects") effects = &m;
-    ASSERT_NE(effects, nullptr) << "no Effects menu";
-    const RECT& title = effects->title_rect;
-    s.hand().click((title.left + title.right) / 2, (title.top + title.bottom) / 2);
-    const uint32_t face = x_screen::rgb_of(COLOR_MENU), border = x_screen::rgb_of(COLOR_3DDKSHADOW);
-    RECT drop{};
-    ASSERT_TRUE(s.wait_for([&](const x_screen::screen& sc) {
-        return menu_on_screen::find_drop(sc, title, face, border, &drop);
-    })) << "the Effects menu does not drop down";
-    s.settle();
-    const int top = drop.bottom - 2 - frame_menu_items::kItemHeight;
-    const RECT row{drop.left, top, drop.right, top + frame_menu_items::kItemHeight};
-    s.hand().click(drop.left + 30, top + frame_menu_items::kItemHeight / 2);
     x_screen::screen shown;
-    RECT sub{};
-    ASSERT_TRUE(menu_on_screen::wait_hanging_submenu(s.hand(), row, "Effects > Plug-in Filters",
-                                                     acceptance::pause, &shown, &sub, &why))
-        << why;
-    EXPECT_TRUE(shown.write("acceptance/plugins-menu.png"));
-    s.hand().click(sub.left + 30, sub.top + frame_menu_items::kFirstItem + frame_menu_items::kItemHeight / 2);
-
-    // Run, it was loaded for the call and let go after it.
-    const std::vector<std::string> expected = {"AI Reload Plug-in", "Plugin Filter Go", "AI Unload Plug-in"};
-    bool ran = false;
-    for (int i = 0; i < kAnswerTries && !ran; ++i) {
-        ran = lines_of(log) == expected;
-        if (!ran) acceptance::pause();
+    ASSERT_TRUE(choose_first_of_last_submenu(s, k.menu, &shown, &why)) << why;
+    EXPECT_TRUE(shown.write(k.menu_screen));
+    bool told = false;
+    for (int i = 0; i < kAnswerTries && !told; ++i) {
+        told = lines_of(log) == k.told;
+        if (!told) acceptance::pause();
     }
-    EXPECT_EQ(lines_of(log), expected) << "the plug-in was not run from its menu";
+    EXPECT_EQ(lines_of(log), k.told) << "the plug-in was not run from its menu";
     const x_screen::screen before = s.settle();
-    s.write("ran");
+    s.write(k.after);
     s.hand().key("q", x_input::control);
     dont_save_and_end(s, before);
+}
+
+// Effects, then its last item, which the program added: Plug-in Filters, with the plug-in's item.
+TEST(PluginsAcceptance, ATestModuleInACopiedProgramFolderRunsFromItsMenu) {
+    run_plugin_scenario({test_plugin_folder::install,
+                         "Effects",
+                         "acceptance/plugins-menu.png",
+                         {"AI Reload Plug-in", "Plugin Filter Go", "AI Unload Plug-in"},
+                         "ran"});
+}
+
+// Layers, then its last item, which the program added: Plug-in Layers, with the plug-in's item.
+TEST(PluginsAcceptance, TheLayerPlugInInACopiedProgramFolderMakesItsLayerFromItsMenu) {
+    run_plugin_scenario({test_plugin_folder::install_layer_plugin,
+                         "Layers",
+                         "acceptance/plugins-layer-menu.png",
+                         {"AI Reload Plug-in", "Plugin Floater Menu Hit", "AI Unload Plug-in"},
+                         "layer"});
 }
 
 } // namespace
@@ -400,7 +442,11 @@ TEST(Acceptance, BrushLabFromItsMenuPaintsOverTheCheckeredBox) {
     s.write("stroke");
     EXPECT_GT(checkered_share(painted, RECT{canvas.left, canvas.top, canvas.right, v - 30}), 0.95)
         << "the checkered box stays beside the stroke";
-    quit_without_saving(s);
+    // The lab in front has its own menu bar, whose File menu is not the program's: Quit by the key its
+    // table gives Quit.
+    const x_screen::screen before_quit = s.settle();
+    ASSERT_TRUE(s.hand().key("q", x_input::control));
+    dont_save_and_end(s, before_quit);
 }
 
 } // namespace lab_acceptance

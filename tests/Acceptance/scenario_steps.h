@@ -600,8 +600,16 @@ inline bool brushes_card(session& s, card_bar* out) {
 constexpr int kPickerRow = 26, kCategoryArrow = 53, kVariantArrow = 113;
 constexpr int kCategoryFirstRow = 62, kCategoryRow = 21, kVariantFirstRow = 66, kVariantRow = 29;
 // The categories of the default library as the picker lists them (by name): Airbrushes, Blenders, Bristle
-// Brushes, Cloners, Erasers, Flat Brushes, Liquid Ink, Markers, Oils, Pencils, Pens, Watercolor.
-enum category_row { airbrushes = 0, blenders = 1, liquid_ink = 6, oils = 8, pencils = 9, watercolor = 11 };
+// Brushes, Cloners, Erasers, Flat Brushes, Liquid Ink, Markers, Oils, Pencils, Pens, Watercolor, Wet Paint.
+enum category_row {
+    airbrushes = 0,
+    blenders = 1,
+    liquid_ink = 6,
+    oils = 8,
+    pencils = 9,
+    watercolor = 11,
+    wet_paint = 12
+};
 
 // Picks a category and a variant by clicks on the two pickers and their rows; false when the names the card
 // shows did not change (a category already shown changes them only with its variant).

@@ -112,8 +112,8 @@ TEST(Acceptance, MixerPadStrokePickedUpAndPaintedOnTheCanvas) {
     quit_without_saving(s);
 }
 
-// The Watercolor category (the last of the default library's) and its Flat Wash variant, as the Brushes
-// card's pickers list them, by name (the variant list shows its first five rows).
+// The Watercolor category and its Flat Wash variant, as the Brushes card's pickers list them, by name (the
+// variant list shows its first five rows).
 constexpr int kWatercolorCategory = category_row::watercolor, kFlatWash = 1;
 constexpr int16_t kCommitDialog = 155;
 

@@ -5,6 +5,7 @@
 
 #include "AppShell/network_dialogs.h"
 #include "Platform/DAR32_14/dar_alerts.h"
+#include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/Win32/win32.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
@@ -53,7 +54,9 @@ TEST(NetworkDialogsScenario, DISABLED_SetupAndConnect) {
 
     // Hosting, and an empty password asked for again before the one typed.
     std::string shown;
+    bool masked = false;
     dialog_answers::when_shown(198, [&](WindowPtr dialog) {
+        masked = dialog_item_secret(dialog, 6);
         dialog_input::draw_pending_updates();
         shown = window_png::write_window(dialog, "session", "network_connect_dialog.png");
         dialog_input::click_item(dialog, 3);
@@ -69,6 +72,7 @@ TEST(NetworkDialogsScenario, DISABLED_SetupAndConnect) {
     EXPECT_EQ(host.site, "127.0.0.1:7411");
     EXPECT_EQ(host.password, "easel");
     EXPECT_FALSE(shown.empty());
+    EXPECT_TRUE(masked) << "the password shows as bullets";
 
     dialog_input::press_escape();
     network_choice cancelled;

@@ -10,14 +10,20 @@
 #include <vector>
 
 #include "AppShell/activation.h"
+#include "AppShell/menu_guids.h"
 #include "AppShell/mouse_down.h"
 #include "Base/app_globals.h"
+#include "Base/command_guids.h"
 #include "Base/current_document.h"
 #include "BrushLab/brush_lab_background.h"
 #include "BrushLab/brush_lab_commands.h"
 #include "BrushLab/brush_lab_handler.h"
 #include "BrushLab/brush_lab_startup.h"
 #include "BrushLab/brush_lab_window.h"
+#include "BrushLab/brush_lab_switching_palette.h"
+#include "BrushLab/brush_tracker.h"
+#include "BrushLab/tracker_element_procs.h"
+#include "Brushes/brush_library.h"
 #include "Brushes/brush_variant.h"
 #include "Brushes/engine_handoff.h"
 #include "Color/current_colors.h"
@@ -31,11 +37,20 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Palettes/brush_lab_palette.h"
+#include "Palettes/palette_definitions.h"
+#include "Palettes/palette_obj.h"
+#include "Palettes/palette_window_drawing.h"
+#include "Palettes/shortcut_manager.h"
+#include "Palettes/widget_records.h"
 #include "Palettes/tool_selection.h"
+#include "Platform/DAR32_14/dar_controls.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_ports.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_windows.h"
 #include "Platform/Display/display.h"
 #include "Platform/Display/headless_presenter.h"
@@ -387,6 +402,311 @@ TEST_F(BrushLabDocument, TheLabWindowIsWrittenWithAStroke) {
         kInk)
         << "the stroke in the window";
     EXPECT_FALSE(window_png::write_window(window_of(lab), "brush-lab", "lab_window.png").empty());
+}
+
+// A brush stroke's brush joins the Brush Tracker's list while the palette shows it; nothing else does.
+TEST_F(BrushLabDocument, AStrokesBrushJoinsTheTrackerShown) {
+    BrushLibraryState names = brush_library_state;
+    set_pstring(brush_library_state.category_name, "Test Pens");
+    set_pstring(brush_library_state.variant_name, "Round 4");
+    open_brush_lab();
+    canvas* lab = open_brush_lab_canvas();
+    ASSERT_NE(lab, nullptr);
+    // No tracker shown: the stroke is painted and nothing is kept.
+    ASSERT_NO_FATAL_FAILURE(drag_row(lab, 100, 40, 120));
+    {
+        BLTrackerBuddy shown;
+        ASSERT_NO_FATAL_FAILURE(click(lab, centre(lab_background_button(lab_background_none))));
+        EXPECT_EQ(shown.Count(), 0) << "a press on the lab's panel paints nothing";
+        ASSERT_NO_FATAL_FAILURE(drag_row(lab, 200, 40, 300));
+        ASSERT_EQ(shown.Count(), 1);
+        EXPECT_EQ(shown.Entries()[0].category, "Test Pens");
+        EXPECT_EQ(shown.Entries()[0].variant, "Round 4");
+        ASSERT_NE(shown.Entries()[0].settings, nullptr);
+        EXPECT_FLOAT_EQ(shown.Entries()[0].settings->radius, 4.0f)
+            << "the settings the stroke was painted with";
+        ASSERT_NO_FATAL_FAILURE(drag_row(lab, 220, 40, 300));
+        EXPECT_EQ(shown.Count(), 1) << "the same brush again is tracked once";
+    }
+    brush_library_state = names;
+}
+
+// The Brush Tracker's scroll bar reaches every brush of a list longer than the palette: a row for an arrow, a
+// page for the page areas, never past either end.
+TEST_F(BrushLabDocument, TheTrackersScrollBarReachesEveryBrush) {
+    const Rect bounds{100, 100, 400, 400};
+    WindowPtr window = new_window(&bounds, reinterpret_cast<ConstStringPtr>("\007Tracker"), true, 1,
+                                  window_in_front(), false, nullptr);
+    ASSERT_NE(window, nullptr);
+    const Rect r{10, 260, 170, 276};
+    ControlHandle bar = new_control(window, &r, nullptr, true, 0, 0, 15, scroll_bar_definition, 0);
+    ASSERT_NE(bar, nullptr);
+    auto press_bar = [&](Point at) {
+        set_port(window);
+        Point global = at;
+        local_to_global(&global);
+        display::inject_mouse_move(global.h, global.v, 0, 0);
+        display::inject_mouse_down(global.h, global.v, display::button_left, 0);
+        display::inject_mouse_up(global.h, global.v, display::button_left, 0);
+        event_record e{};
+        e.kind = mouse_down_event;
+        e.where = global;
+        return click_tracker_scroll(nullptr, &e);
+    };
+    const Point up{int16_t(r.top + 5), 268}, down{int16_t(r.bottom - 5), 268};
+    const Point page_down{int16_t(r.bottom - 20), 268}, page_up{int16_t(r.top + 20), 268};
+    {
+        BLTrackerBuddy list;
+        list.LoadViewMode();
+        std::vector<tracker_entry> brushes;
+        for (int i = 0; i < 20; ++i)
+            brushes.push_back({"Pens", "Brush " + std::to_string(i)});
+        list.SetEntries(brushes);
+        int16_t minimum = -1, total = -1, value = -1, page = -1;
+        tracker_scroll_state(nullptr, &minimum, &total, &value, &page);
+        ASSERT_EQ(total, 20);
+        ASSERT_GT(page, 0);
+        ASSERT_EQ(page, 5) << "five rows of the list show: it is longer than the palette";
+        list.SetFirstRow(0);
+        struct press {
+            const char* what;
+            Point at;
+            int16_t first_row;
+        };
+        const press presses[] = {
+            {"the up arrow at the top", up, 0},
+            {"the down arrow", down, 1},
+            {"the down arrow again", down, 2},
+            {"the page below the thumb", page_down, 7},
+            {"the page below again", page_down, 12},
+            {"the page below, held at the last page", page_down, 15},
+            {"the down arrow at the end", down, 15},
+            {"the up arrow", up, 14},
+            {"the page above the thumb", page_up, 9},
+        };
+        for (const press& p : presses) {
+            SCOPED_TRACE(p.what);
+            set_control_value(bar, list.FirstRow());
+            EXPECT_TRUE(press_bar(p.at));
+            EXPECT_EQ(list.FirstRow(), p.first_row);
+            tracker_scroll_state(nullptr, &minimum, &total, &value, &page);
+            EXPECT_EQ(value, p.first_row) << "the bar follows the list";
+        }
+    }
+    EXPECT_FALSE(press_bar(down)) << "no tracker list shown";
+    dar_input::clear_queue();
+}
+
+// The lab's switching palette: its pages under their tabs, switched by a press on a tab; drawn in its three
+// passes with the background lined up with the page and given back after; its buttons run their commands.
+TEST_F(BrushLabDocument, TheSwitchingPaletteSwitchesPagesAndDrawsInThreePasses) {
+    // The program's palette resources, where the shadows' masks are.
+    const int16_t resources =
+        open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr", fsRdPerm);
+    ASSERT_NE(resources, -1);
+    const int16_t kept_file = startup_resource_file;
+    startup_resource_file = resources;
+    open_brush_lab();
+    canvas* lab = open_brush_lab_canvas();
+    ASSERT_NE(lab, nullptr);
+    BLEventHandler* handler = brush_lab_handler_of(lab);
+    BLSwitchingPalette* palette = handler->SwitchingPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->Made());
+    ASSERT_EQ(palette->PageCount(), int16_t(std::size(kBrushLabPalettePages)));
+    EXPECT_EQ(palette->CurrentPage(), 0);
+
+    struct switch_case {
+        const char* what;
+        int16_t index;
+        bool switched;
+        int16_t shown;
+    };
+    const switch_case switches[] = {
+        {"the page shown", 0, false, 0},    {"the second page", 1, true, 1}, {"past the last", 2, false, 1},
+        {"before the first", -1, false, 1}, {"the first again", 0, true, 0},
+    };
+    for (const switch_case& k : switches) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(palette->SwitchTo(k.index), k.switched);
+        EXPECT_EQ(palette->CurrentPage(), k.shown);
+    }
+    EXPECT_EQ(palette->TabRect(2).right, 0) << "no tab past the pages";
+    const Rect second_tab = palette->TabRect(1);
+    EXPECT_EQ(second_tab.left, palette->TabRect(0).right);
+
+    // Drawn whole: the three passes in order, the palette windows' background origin given back.
+    palette_tile_offset = 0;
+    palette->Draw(nullptr);
+    EXPECT_EQ(palette->LastPasses(), (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(palette_tile_offset, 0);
+    // Only the tabs: no pass over the page.
+    palette->Draw(&second_tab);
+    EXPECT_TRUE(palette->LastPasses().empty());
+    const Rect outside{0, 0, 10, 10};
+    palette->Draw(&outside);
+    EXPECT_TRUE(palette->LastPasses().empty());
+
+    // A press on a tab switches; the page's buttons run their commands: the Canvas page's third is None.
+    set_brush_lab_canvas_background(lab_background_checkered, lab);
+    ASSERT_NO_FATAL_FAILURE(click(lab, centre(second_tab)));
+    EXPECT_EQ(palette->CurrentPage(), 1);
+    EXPECT_EQ(std::string(kBrushLabPalettePages[1].commands[2]), "Canvas None");
+    const Rect page = palette->PageRect();
+    static std::vector<std::string> ran;
+    ran.clear();
+    const widget_command_proc kept_runner = widget_command_runner;
+    widget_command_runner = [](ConstStringPtr name, palette_obj*, uint32_t, int16_t) {
+        ran.push_back(pstring_text(name));
+    };
+    {
+        // A button follows the press until its release, which is queued with it.
+        const Point origin = port_global_origin(window_of(lab));
+        const int h = origin.h + page.left + 8 + 82, v = origin.v + page.top + 8 + 34 + 10;
+        display::inject_mouse_move(h, v, 0, 0);
+        display::inject_mouse_down(h, v, display::button_left, 0);
+        display::inject_mouse_up(h, v, display::button_left, 0);
+        event_record down{};
+        ASSERT_TRUE(wait_next_event(event_mask(mouse_down_event), &down, 0, nullptr));
+        handle_mouse_down(&down, 1);
+        take_presenter_events();
+        dar_input::clear_queue();
+    }
+    widget_command_runner = kept_runner;
+    EXPECT_EQ(ran, std::vector<std::string>{"Canvas None"}) << "the button's command ran";
+
+    // Every button has its shadow, which the palette's first pass draws, under its lower edge (how dark it
+    // shows is the Xvfb scenario's to see, with the program's resources as it loads them).
+    for (const palette_state* state : palette->Palette()->states) {
+        std::vector<const palette_obj*> buttons, shadows;
+        for (const palette_obj* o : state->objects)
+            (o->kind == palette_kind_shaped_shadow ? shadows : buttons).push_back(o);
+        ASSERT_EQ(shadows.size(), buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(shadows[i]->bounds.top, buttons[i]->bounds.bottom);
+            EXPECT_EQ(shadows[i]->bounds.left + shadows[i]->bounds.right,
+                      buttons[i]->bounds.left + buttons[i]->bounds.right)
+                << "centred under its button";
+            EXPECT_TRUE(shadows[i]->bounds.left >= page.left && buttons[i]->bounds.bottom <= page.bottom)
+                << "on the page";
+        }
+    }
+    event_record e{};
+    while (get_next_event(event_mask(update_event), &e))
+        if (window_record* r = get_window_record(event_window(e))) r->update(r, &e);
+    EXPECT_FALSE(window_png::write_window(window_of(lab), "brush-lab", "switching_palette.png").empty());
+
+    close_document_window(lab);
+    dispose_layer(lab);
+    startup_resource_file = kept_file;
+    close_resource_file(resources);
+
+    // Without the palette code's services there is no palette, and nothing fails.
+    const switching_palette_services kept = switching_palette_services_installed();
+    set_switching_palette_services({});
+    {
+        BLSwitchingPalette none(nullptr, kLabSwitchingPaletteRect);
+        EXPECT_FALSE(none.Made());
+        EXPECT_EQ(none.PageCount(), 0);
+        EXPECT_FALSE(none.SwitchTo(1));
+        none.Draw(nullptr);
+        event_record press{};
+        press.where =
+            Point{int16_t(kLabSwitchingPaletteRect.top + 2), int16_t(kLabSwitchingPaletteRect.left + 2)};
+        EXPECT_TRUE(none.Press(&press)) << "the frame is the palette's even when empty";
+        press.where = Point{0, 0};
+        EXPECT_FALSE(none.Press(&press));
+    }
+    set_switching_palette_services(kept);
+}
+
+// The lab's own menu bar and keys while its document is the front one; the program's whenever another
+// document, or none, is current. Each step of the table leaves exactly one of the two menus on the bar.
+TEST_F(BrushLabDocument, TheLabsMenuBarIsShownWhileTheLabIsInFront) {
+    // Each bar holds one menu of the test's own, as the command bar data file gives every bar its menus.
+    const std::string program_menu = "ABABABAB-0000-0000-0000-000000000001";
+    const std::string lab_menu = "ABABABAB-0000-0000-0000-000000000002";
+    static const bool bars_added = [&] {
+        add_command_bar(new CommandBar{kGuidMenuBar, {program_menu}, {}, {}, {}});
+        add_command_bar(new CommandBar{kGuidBrushLabMenuBar, {lab_menu}, {}, {}, {}});
+        return true;
+    }();
+    ASSERT_TRUE(bars_added);
+    ShortcutManager& keys = get_shortcut_manager();
+    keys.CreateTable(kGuidBrushLabKeys);
+    add_shortcut('l', kGuidEditUndo);
+    keys.CreateTable(kGuidProgramKeys);
+    add_shortcut('p', kGuidFileQuit);
+    const unsigned char program_title[] = "\x07Program", lab_title[] = "\x03Lab";
+    MenuHandle program = create_menu(3902, program_title), lab_bar = create_menu(3903, lab_title);
+    ASSERT_TRUE(program && lab_bar);
+    set_menu_for_guid(program_menu, program);
+    set_menu_for_guid(lab_menu, lab_bar);
+    insert_menu(program, 0);
+    auto times_on_bar = [](MenuHandle menu) {
+        int n = 0;
+        for (int16_t i = 0; i < count_bar_menus(); ++i)
+            n += get_bar_menu(i) == menu;
+        return n;
+    };
+
+    canvas* other = nullptr;
+    canvas* lab = nullptr;
+    struct step {
+        const char* what;
+        void (*act)(canvas** lab, canvas** other);
+        bool lab_menus;
+    };
+    const step steps[] = {
+        {"the lab opens", [](canvas** l, canvas**) { open_brush_lab(), *l = open_brush_lab_canvas(); }, true},
+        {"a new document comes in front",
+         [](canvas**, canvas** o) {
+             ASSERT_TRUE(create_new_document(80, 60, 72.0, 1, 1, 1, 0xFFFFFF, 0));
+             *o = current_canvas;
+         },
+         false},
+        {"Brush Lab brings the lab back", [](canvas**, canvas**) { open_brush_lab(); }, true},
+        {"the other document is activated", [](canvas**, canvas** o) { activate_document(*o); }, false},
+        {"it is activated again", [](canvas**, canvas** o) { activate_document(*o); }, false},
+        {"the lab is activated", [](canvas** l, canvas**) { activate_document(*l); }, true},
+        {"the lab closes in front",
+         [](canvas** l, canvas**) {
+             close_document_window(*l);
+             dispose_layer(*l);
+             *l = nullptr;
+         },
+         false},
+        {"the lab opens again", [](canvas** l, canvas**) { open_brush_lab(), *l = open_brush_lab_canvas(); },
+         true},
+        {"no document is current", [](canvas**, canvas**) { make_document_current(nullptr, nullptr); },
+         false},
+        {"the lab comes back", [](canvas** l, canvas**) { activate_document(*l); }, true},
+        {"the other document comes in front again", [](canvas**, canvas** o) { activate_document(*o); },
+         false},
+        {"the lab closes behind it",
+         [](canvas** l, canvas**) {
+             close_document_window(*l);
+             dispose_layer(*l);
+             *l = nullptr;
+         },
+         false},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_NO_FATAL_FAILURE(s.act(&lab, &other));
+        EXPECT_EQ(brush_lab_menus_shown(), s.lab_menus);
+        EXPECT_EQ(times_on_bar(lab_bar), s.lab_menus ? 1 : 0);
+        EXPECT_EQ(times_on_bar(program), s.lab_menus ? 0 : 1);
+        EXPECT_EQ(keys.CommandForShortcut('l'), s.lab_menus ? kGuidEditUndo : "");
+        EXPECT_EQ(keys.CommandForShortcut('p'), s.lab_menus ? "" : kGuidFileQuit);
+    }
+
+    set_menu_for_guid(program_menu, nullptr);
+    set_menu_for_guid(lab_menu, nullptr);
+    remove_menu(program);
+    free_menu(program);
+    free_menu(lab_bar);
+    keys.DeleteTables();
 }
 
 } // namespace lab_document_test

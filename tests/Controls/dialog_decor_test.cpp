@@ -5,6 +5,7 @@
 #include "Controls/dialog_decor.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
+#include "Platform/Display/western_text.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ TEST(TruncateToWidth, LongTextIsCutWithAnEllipsis) {
     set_pstring(text, "A rather long layer name that does not fit");
     int16_t target = 80;
     EXPECT_TRUE(truncate_pstring_to_width(text, target));
-    EXPECT_EQ(text[text[0]], 0xC9);
-    EXPECT_LE(get_pstring_width(text), target + get_char_width(0xC9));
+    // The last character shows as an ellipsis, not as a letter of the code page.
+    EXPECT_EQ(display::western_character(text[text[0]]), 0x2026u);
+    EXPECT_LE(get_pstring_width(text), target + get_char_width(text[text[0]]));
     EXPECT_EQ(text[1], 'A');
 }
 
@@ -32,7 +34,7 @@ TEST(TruncateToWidth, OneCharacterThatDoesNotFitStillGetsTheEllipsis) {
     EXPECT_TRUE(truncate_pstring_to_width(text, 1));
     EXPECT_EQ(text[0], 2);
     EXPECT_EQ(text[1], 'W');
-    EXPECT_EQ(text[2], 0xC9);
+    EXPECT_EQ(display::western_character(text[2]), 0x2026u);
 }
 
 } // namespace

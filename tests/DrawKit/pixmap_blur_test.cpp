@@ -50,8 +50,20 @@ int32_t mix(int32_t b, int32_t v, int32_t f) {
     return b + static_cast<int32_t>((int64_t{v - b} * f) >> 16);
 }
 
+// The isotropic blur rounds its divisions to nearest, a quarter's halves to even and the mix's up; a flag
+// bit (mask 1) is no level and keeps the floor.
+int32_t rounded_mix(int32_t b, int32_t v, int32_t f, const Lane& l) {
+    return l.mask == 1 ? mix(b, v, f) : b + static_cast<int32_t>((int64_t{v - b} * f + 0x8000) >> 16);
+}
+
+uint32_t rounded_quarter(uint32_t sum, const Lane& l) {
+    if (l.mask == 1) return sum >> 2;
+    const uint32_t q = sum >> 2, r = sum & 3;
+    return q + (r == 3 || (r == 2 && (q & 1) != 0) ? 1 : 0);
+}
+
 // One isotropic pass written per pixel: down the columns into t, then along the rows, each lane
-// (a + 2b + c) / 4 with a missing tap's lane value; with final, mixed with the unblurred pixel.
+// (a + 2b + c) / 4 rounded, with a missing tap's lane value; with final, mixed with the unblurred pixel.
 Plain reference_blur_pass(const Plain& in, int32_t s, bool final, int32_t f) {
     Plain t = in, out = in;
     const auto& lanes = lanes_of(in.bits);
@@ -61,7 +73,7 @@ Plain reference_blur_pass(const Plain& in, int32_t s, bool final, int32_t f) {
             for (const Lane& l : lanes) {
                 const uint32_t a = in.inside(x, y - s) ? lane(in.at(x, y - s), l) : l.missing;
                 const uint32_t c = in.inside(x, y + s) ? lane(in.at(x, y + s), l) : l.missing;
-                v |= ((a + 2 * lane(in.at(x, y), l) + c) >> 2) << l.shift;
+                v |= rounded_quarter(a + 2 * lane(in.at(x, y), l) + c, l) << l.shift;
             }
             t.at(x, y) = v;
         }
@@ -71,10 +83,10 @@ Plain reference_blur_pass(const Plain& in, int32_t s, bool final, int32_t f) {
             for (const Lane& l : lanes) {
                 const uint32_t a = t.inside(x - s, y) ? lane(t.at(x - s, y), l) : l.missing;
                 const uint32_t c = t.inside(x + s, y) ? lane(t.at(x + s, y), l) : l.missing;
-                uint32_t blurred = (a + 2 * lane(t.at(x, y), l) + c) >> 2;
+                uint32_t blurred = rounded_quarter(a + 2 * lane(t.at(x, y), l) + c, l);
                 if (final)
-                    blurred = static_cast<uint32_t>(mix(static_cast<int32_t>(lane(in.at(x, y), l)),
-                                                        static_cast<int32_t>(blurred), f)) &
+                    blurred = static_cast<uint32_t>(rounded_mix(static_cast<int32_t>(lane(in.at(x, y), l)),
+                                                                static_cast<int32_t>(blurred), f, l)) &
                               l.mask;
                 v |= blurred << l.shift;
             }
@@ -234,7 +246,7 @@ TEST(Blur, SinglePixelAndUniformMaskWorkedValues) {
     dot.Fill(0);
     dot.Row(2)[2] = 255;
     dot.BlurPass(temp, 1);
-    const uint8_t want_dot[3][3] = {{15, 31, 15}, {31, 63, 31}, {15, 31, 15}};
+    const uint8_t want_dot[3][3] = {{16, 32, 16}, {32, 64, 32}, {16, 32, 16}};
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 5; ++x) {
             const bool near = x >= 1 && x <= 3 && y >= 1 && y <= 3;
@@ -246,6 +258,7 @@ TEST(Blur, SinglePixelAndUniformMaskWorkedValues) {
     for (int32_t y = 0; y < 5; ++y)
         for (int32_t x = 0; x < 6; ++x) {
             const int edges = (x == 0 || x == 5) + (y == 0 || y == 4);
+            // A corner is 112.5 exactly, its half taken to even.
             EXPECT_EQ(flat.Row(y)[x], edges == 0 ? 200 : edges == 1 ? 150 : 112) << x << "," << y;
         }
 }
@@ -277,6 +290,63 @@ TEST(Blur, WholeBlursFollowTheSchedule) {
             expect_same(unload(m), want);
             if (c.radius == kPixel || c.radius == kPixel / 3) expect_same(unload(m), start);
         }
+}
+
+// Whole blurs of a picture with smooth waves, hard blocks and noise against the same passes worked without
+// rounding: one pass lies within a level of the exact value everywhere, as a rounding 3 x 3 Gaussian does,
+// and however many passes there are the picture keeps its brightness (a blur whose divisions drop their
+// remainders lies about three quarters of a level darker for every pass).
+TEST(Blur, WholeBlursKeepTheBrightnessOfTheExactBlur) {
+    constexpr int32_t w = 150, h = 130;
+    std::mt19937 rng(4242);
+    std::vector<double> start(static_cast<size_t>(w * h));
+    CPixmap m(LongRect{0, 0, w, h}, kPixelDepth8);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            int v = static_cast<int>(96 + 60 * std::sin(x * 0.13) * std::cos(y * 0.09));
+            if (((x >> 3) ^ (y >> 4)) & 1) v += 60;
+            v = std::min(255, v + static_cast<int>(rng() % 32));
+            start[static_cast<size_t>(y * w + x)] = v;
+        }
+    const auto exact_pass = [&](const std::vector<double>& in, int32_t s) {
+        const auto at = [&](const std::vector<double>& p, int32_t x, int32_t y) {
+            return x >= 0 && y >= 0 && x < w && y < h ? p[static_cast<size_t>(y * w + x)] : 0.0;
+        };
+        std::vector<double> t(in.size()), out(in.size());
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                t[static_cast<size_t>(y * w + x)] =
+                    (at(in, x, y - s) + 2 * at(in, x, y) + at(in, x, y + s)) / 4;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                out[static_cast<size_t>(y * w + x)] =
+                    (at(t, x - s, y) + 2 * at(t, x, y) + at(t, x + s, y)) / 4;
+        return out;
+    };
+    const struct {
+        int32_t radius, passes;
+        int most; // the largest difference from the exact value, in levels
+    } cases[] = {{2, 1, 1}, {8, 3, 2}, {32, 5, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius);
+        std::vector<double> exact = start;
+        for (int32_t i = 0; i < c.passes; ++i)
+            exact = exact_pass(exact, 1 << i);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                m.Row(y)[x] = static_cast<uint8_t>(start[static_cast<size_t>(y * w + x)]);
+        m.Blur(c.radius * kPixel);
+        double sum = 0;
+        int most = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const double d = m.Row(y)[x] - exact[static_cast<size_t>(y * w + x)];
+                sum += d;
+                most = std::max(most, static_cast<int>(std::ceil(std::fabs(d) - 1e-9)));
+            }
+        EXPECT_LE(most, c.most);
+        EXPECT_LT(std::fabs(sum / (w * h)), 0.25) << "mean difference " << sum / (w * h);
+    }
 }
 
 // Every pass against the reference, spacings up to and beyond the map's size: a pass whose spacing
@@ -340,7 +410,7 @@ TEST(Blur, SubMapKeepsToItsRectangle) {
             if (x < 3 || x >= 8 || y < 2 || y >= 6) {
                 ASSERT_EQ(big.Row(y)[x], 90) << x << "," << y;
             }
-    EXPECT_EQ(view.Row(1)[2], 63);
+    EXPECT_EQ(view.Row(1)[2], 64);
 }
 
 TEST(DirectionalBlur, EveryPassAgainstThePerPixelReference) {

@@ -41,11 +41,11 @@ int16_t write_row(void* c, uint32_t* row) {
     return 0;
 }
 
-std::vector<uint32_t> resampled(const picture_rows& in, int out_rows, int out_cols, int format, uint8_t cubic = 0,
-                                double minimum = 0, double maximum = 0) {
+std::vector<uint32_t> resampled(const picture_rows& in, int out_rows, int out_cols, int format,
+                                uint8_t cubic = 0, double minimum = 0, double maximum = 0) {
     vector_io io{&in, {}, out_cols};
-    EXPECT_EQ(resample_image(cubic, in.rows, in.cols, out_rows, out_cols, read_row, &io, write_row, &io, 0, format,
-                             minimum, maximum),
+    EXPECT_EQ(resample_image(cubic, in.rows, in.cols, out_rows, out_cols, read_row, &io, write_row, &io, 0,
+                             format, minimum, maximum),
               kResampleDone);
     return io.out;
 }
@@ -131,7 +131,8 @@ std::vector<uint32_t> averaged(const picture_rows& in, int out_rows, int out_col
                 }
             }
             for (int x = 0; x < out_cols; ++x) {
-                const int64_t v = std::clamp<int64_t>(std::min(top, (acc[size_t(x)] * vnorm + 0x8000) >> 16), 0, top);
+                const int64_t v =
+                    std::clamp<int64_t>(std::min(top, (acc[size_t(x)] * vnorm + 0x8000) >> 16), 0, top);
                 out[size_t(y) * size_t(out_cols) + size_t(x)] |= uint32_t(v) << sh;
             }
             acc = scratch;
@@ -153,7 +154,8 @@ std::vector<uint32_t> interpolated(const picture_rows& in, int out_rows, int out
         const int64_t fy = last ? 0 : vpos & 0xffff;
         for (int x = 0; x < out_cols; ++x) {
             const int64_t hpos = x * hstep, col = hpos >> 16, fx = hpos & 0xffff;
-            const int c0 = int(std::min<int64_t>(col, in.cols - 1)), c1 = int(std::min<int64_t>(col + 1, in.cols - 1));
+            const int c0 = int(std::min<int64_t>(col, in.cols - 1)),
+                      c1 = int(std::min<int64_t>(col + 1, in.cols - 1));
             for (int sh : k.shifts) {
                 const auto f = [&](int r, int c) { return int64_t((in.at(r, c) >> sh) & k.mask); };
                 const int64_t t = f(upper, c0) + (((f(upper, c1) - f(upper, c0)) * fx) >> 16);
@@ -176,22 +178,25 @@ std::vector<uint32_t> cubic_interpolated(const picture_rows& in, int out_rows, i
     std::vector<uint32_t> out(size_t(out_rows) * size_t(out_cols), 0);
     for (int sh : k.shifts) {
         const auto f = [&](int64_t r, int64_t c) {
-            return int64_t((in.at(int(std::clamp<int64_t>(r, 0, in.rows - 1)), int(std::clamp<int64_t>(c, 0, in.cols - 1))) >> sh) &
+            return int64_t((in.at(int(std::clamp<int64_t>(r, 0, in.rows - 1)),
+                                  int(std::clamp<int64_t>(c, 0, in.cols - 1))) >>
+                            sh) &
                            k.mask);
         };
         const auto across = [&](int64_t r, int x) {
             const int64_t hpos = x * hstep, col = hpos >> 16;
             const int16_t* w = weights[(hpos >> 8) & 0xff];
-            return (w[0] * f(r, col - 1) + w[1] * f(r, col) + w[2] * f(r, col + 1) + w[3] * f(r, col + 2)) >> 8;
+            return (w[0] * f(r, col - 1) + w[1] * f(r, col) + w[2] * f(r, col + 1) + w[3] * f(r, col + 2)) >>
+                   8;
         };
         for (int y = 0; y < out_rows; ++y) {
             const int64_t vpos = y * vstep, row = vpos >> 16;
             const int16_t* w = weights[(vpos & 0xffff) >> 8];
             for (int x = 0; x < out_cols; ++x) {
-                const int64_t sum = w[0] * across(row - 1, x) + w[1] * across(row, x) + w[2] * across(row + 1, x) +
-                                    w[3] * across(row + 2, x);
-                out[size_t(y) * size_t(out_cols) + size_t(x)] |= uint32_t(std::clamp<int64_t>((sum + 0x20000) >> 18, 0, top))
-                                                                 << sh;
+                const int64_t sum = w[0] * across(row - 1, x) + w[1] * across(row, x) +
+                                    w[2] * across(row + 1, x) + w[3] * across(row + 2, x);
+                out[size_t(y) * size_t(out_cols) + size_t(x)] |=
+                    uint32_t(std::clamp<int64_t>((sum + 0x20000) >> 18, 0, top)) << sh;
             }
         }
     }
@@ -216,7 +221,8 @@ const value_kind kIntegers{kResampleIntegers, -60000, 70000};
 const value_kind kFloats{kResampleFloats, -700.25, 800.5};
 
 double value_at(const picture_rows& in, const value_kind& k, int64_t y, int64_t x) {
-    const uint32_t w = in.at(int(std::clamp<int64_t>(y, 0, in.rows - 1)), int(std::clamp<int64_t>(x, 0, in.cols - 1)));
+    const uint32_t w =
+        in.at(int(std::clamp<int64_t>(y, 0, in.rows - 1)), int(std::clamp<int64_t>(x, 0, in.cols - 1)));
     if (!k.floats()) return double(int32_t(w));
     float f;
     std::memcpy(&f, &w, sizeof f);
@@ -295,7 +301,8 @@ std::vector<double> values_averaged(const picture_rows& in, int out_rows, int ou
             }
         }
         for (double a : acc)
-            out.push_back(bound(k, k.floats() ? a * (double(out_rows) / in.rows) : std::trunc(a * vnorm / 65535.0)));
+            out.push_back(
+                bound(k, k.floats() ? a * (double(out_rows) / in.rows) : std::trunc(a * vnorm / 65535.0)));
         acc = scratch;
     }
     return out;
@@ -304,8 +311,8 @@ std::vector<double> values_averaged(const picture_rows& in, int out_rows, int ou
 // Bilinear (integers: 16.16 positions, each blend truncated, no bound; floats: float positions) and cubic
 // (integers: the 16-bit weights, each pass truncated; floats: the float weights) interpolation of values
 // with end-to-end steps; cubic results are bounded.
-std::vector<double> values_interpolated(const picture_rows& in, int out_rows, int out_cols, const value_kind& k,
-                                        bool cubic) {
+std::vector<double> values_interpolated(const picture_rows& in, int out_rows, int out_cols,
+                                        const value_kind& k, bool cubic) {
     const int16_t(*weights)[4] = cubic_weights();
     const float(*float_weights)[4] = cubic_weights_float();
     const int64_t hstep = out_cols > 1 ? fixed_ratio(int16_t(in.cols - 1), int16_t(out_cols - 1)) : 0;
@@ -340,11 +347,15 @@ std::vector<double> values_interpolated(const picture_rows& in, int out_rows, in
             }
             double sum = 0;
             if (k.floats()) {
-                const float* wv = float_weights[std::min<int64_t>(int64_t((fv - std::floor(fv)) * 4096), 4095)];
-                const float* wh = float_weights[std::min<int64_t>(int64_t((fh - std::floor(fh)) * 4096), 4095)];
+                const float* wv =
+                    float_weights[std::min<int64_t>(int64_t((fv - std::floor(fv)) * 4096), 4095)];
+                const float* wh =
+                    float_weights[std::min<int64_t>(int64_t((fh - std::floor(fh)) * 4096), 4095)];
                 for (int r = 0; r < 4; ++r)
-                    sum += wv[r] * (wh[0] * value_at(in, k, row - 1 + r, col - 1) + wh[1] * value_at(in, k, row - 1 + r, col) +
-                                    wh[2] * value_at(in, k, row - 1 + r, col + 1) + wh[3] * value_at(in, k, row - 1 + r, col + 2));
+                    sum += wv[r] * (wh[0] * value_at(in, k, row - 1 + r, col - 1) +
+                                    wh[1] * value_at(in, k, row - 1 + r, col) +
+                                    wh[2] * value_at(in, k, row - 1 + r, col + 1) +
+                                    wh[3] * value_at(in, k, row - 1 + r, col + 2));
                 out.push_back(bound(k, sum));
             } else {
                 const int16_t* wv = weights[(vpos & 0xffff) >> 8];
@@ -391,45 +402,82 @@ struct size_case {
 };
 
 TEST(ResampleImage, AveragingReductionsMatchTheAveragingRuleExactly) {
-    const size_case cases[] = {{37, 53, 11, 17}, {64, 64, 1, 1}, {9, 300, 2, 7}, {200, 23, 3, 23},
-                               {50, 41, 49, 40}, {301, 5, 2, 1}, {129, 77, 1, 3}, {3, 260, 2, 2}, {4, 700, 3, 5}};
+    const size_case cases[] = {{37, 53, 11, 17}, {64, 64, 1, 1},   {9, 300, 2, 7},
+                               {200, 23, 3, 23}, {50, 41, 49, 40}, {301, 5, 2, 1},
+                               {129, 77, 1, 3},  {3, 260, 2, 2},   {4, 700, 3, 5}};
     for (const resample_field_kind* k : {&kBytes, &kMask, &kTenBits})
         for (const size_case& c : cases) {
-            const picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 31 + c.in_cols + k->format));
+            const picture_rows in =
+                noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 31 + c.in_cols + k->format));
             EXPECT_EQ(defined(resampled(in, c.out_rows, c.out_cols, k->format), *k),
                       defined(averaged(in, c.out_rows, c.out_cols, *k), *k))
-                << "format " << k->format << ", " << c.in_rows << "x" << c.in_cols << " -> " << c.out_rows << "x"
-                << c.out_cols;
+                << "format " << k->format << ", " << c.in_rows << "x" << c.in_cols << " -> " << c.out_rows
+                << "x" << c.out_cols;
         }
 }
 
 // Reductions by up to 128 and well past it, of white pictures (the largest sums) and of noise: the sums
 // stay exact at every factor.
 TEST(ResampleImage, AveragingStaysExactAtLargeFactorsAndFullLevels) {
-    const size_case cases[] = {{256, 384, 2, 3}, {128, 1025, 1, 8}, {1030, 9, 8, 3}, {600, 1300, 2, 4}, {96, 97, 95, 96}};
+    const size_case cases[] = {
+        {256, 384, 2, 3}, {128, 1025, 1, 8}, {1030, 9, 8, 3}, {600, 1300, 2, 4}, {96, 97, 95, 96}};
     for (const bool white : {true, false})
         for (const size_case& c : cases) {
             picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows + c.in_cols));
             if (white) std::fill(in.px.begin(), in.px.end(), 0xffffffffu);
-            EXPECT_EQ(resampled(in, c.out_rows, c.out_cols, kBytes.format), averaged(in, c.out_rows, c.out_cols, kBytes))
-                << (white ? "white " : "noise ") << c.in_rows << "x" << c.in_cols << " -> " << c.out_rows << "x"
-                << c.out_cols;
+            EXPECT_EQ(resampled(in, c.out_rows, c.out_cols, kBytes.format),
+                      averaged(in, c.out_rows, c.out_cols, kBytes))
+                << (white ? "white " : "noise ") << c.in_rows << "x" << c.in_cols << " -> " << c.out_rows
+                << "x" << c.out_cols;
         }
 }
 
 TEST(ResampleImage, InterpolatedEnlargementsMatchTheBilinearAndCubicRulesExactly) {
     ASSERT_TRUE(build_resample_tables());
-    const size_case cases[] = {{7, 9, 23, 31}, {1, 5, 4, 12}, {12, 3, 12, 40}, {30, 30, 31, 97}, {40, 6, 9, 11},
-                               {2, 2, 7, 5},   {5, 8, 1, 20}};
+    // Odd output widths leave every remainder of the vector steps; one and two input columns repeat their
+    // ends into every tap; narrower outputs step across more than a pixel at a time.
+    const size_case cases[] = {{7, 9, 23, 31},  {1, 5, 4, 12},   {12, 3, 12, 40}, {30, 30, 31, 97},
+                               {40, 6, 9, 11},  {2, 2, 7, 5},    {5, 8, 1, 20},   {3, 1, 9, 7},
+                               {9, 2, 20, 33},  {4, 17, 13, 65}, {2, 40, 5, 3},   {6, 11, 7, 1},
+                               {5, 300, 6, 299}};
     for (const uint8_t cubic : {uint8_t{0}, uint8_t{1}})
         for (const resample_field_kind* k : {&kBytes, &kMask, &kTenBits})
             for (const size_case& c : cases) {
-                const picture_rows in = noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 17 + c.in_cols + k->format));
+                const picture_rows in =
+                    noise(c.in_rows, c.in_cols, unsigned(c.in_rows * 17 + c.in_cols + k->format));
                 const std::vector<uint32_t> expected =
-                    cubic ? cubic_interpolated(in, c.out_rows, c.out_cols, *k) : interpolated(in, c.out_rows, c.out_cols, *k);
-                EXPECT_EQ(defined(resampled(in, c.out_rows, c.out_cols, k->format, cubic), *k), defined(expected, *k))
+                    cubic ? cubic_interpolated(in, c.out_rows, c.out_cols, *k)
+                          : interpolated(in, c.out_rows, c.out_cols, *k);
+                EXPECT_EQ(defined(resampled(in, c.out_rows, c.out_cols, k->format, cubic), *k),
+                          defined(expected, *k))
                     << (cubic ? "cubic" : "bilinear") << ", format " << k->format << ", " << c.in_rows << "x"
                     << c.in_cols << " -> " << c.out_rows << "x" << c.out_cols;
+            }
+}
+
+// The cubic filter's largest overshoots: fields alternating between 0 and full in every direction, and
+// pictures all 0 and all full, whose sums reach the ends of the filter's range.
+TEST(ResampleImage, CubicEnlargementsOfExtremePicturesMatchTheRuleExactly) {
+    ASSERT_TRUE(build_resample_tables());
+    const size_case cases[] = {{6, 7, 23, 29}, {3, 4, 11, 30}, {16, 16, 33, 47}};
+    const auto striped = [](int rows, int cols, int kind) {
+        picture_rows p{rows, cols, std::vector<uint32_t>(size_t(rows) * size_t(cols))};
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const bool on = kind == 0 ? (x + y) % 2 == 0 : kind == 1 ? x % 2 == 0 : kind == 2;
+                p.px[size_t(y) * size_t(cols) + size_t(x)] =
+                    on ? 0xffffffffu : (x % 3 == 0 ? 0x00ff00ffu : 0u);
+            }
+        return p;
+    };
+    for (const resample_field_kind* k : {&kBytes, &kMask, &kTenBits})
+        for (const size_case& c : cases)
+            for (int kind = 0; kind < 4; ++kind) {
+                const picture_rows in = striped(c.in_rows, c.in_cols, kind);
+                EXPECT_EQ(defined(resampled(in, c.out_rows, c.out_cols, k->format, 1), *k),
+                          defined(cubic_interpolated(in, c.out_rows, c.out_cols, *k), *k))
+                    << "format " << k->format << ", picture " << kind << ", " << c.in_rows << "x" << c.in_cols
+                    << " -> " << c.out_rows << "x" << c.out_cols;
             }
 }
 
@@ -437,24 +485,29 @@ TEST(ResampleImage, InterpolatedEnlargementsMatchTheBilinearAndCubicRulesExactly
 // cubic ones bounded by the minimum and maximum where they overshoot.
 TEST(ResampleImage, ValueFormatsMatchTheAveragingAndInterpolationRules) {
     ASSERT_TRUE(build_resample_tables());
-    const size_case reductions[] = {{37, 53, 11, 17}, {64, 64, 1, 1}, {9, 300, 2, 7}, {200, 23, 3, 23}, {50, 41, 49, 40}};
-    const size_case enlargements[] = {{7, 9, 23, 31}, {1, 5, 4, 12}, {12, 3, 12, 40}, {40, 6, 9, 11}, {5, 8, 1, 20}};
+    const size_case reductions[] = {
+        {37, 53, 11, 17}, {64, 64, 1, 1}, {9, 300, 2, 7}, {200, 23, 3, 23}, {50, 41, 49, 40}};
+    const size_case enlargements[] = {
+        {7, 9, 23, 31}, {1, 5, 4, 12}, {12, 3, 12, 40}, {40, 6, 9, 11}, {5, 8, 1, 20}};
     for (const value_kind* k : {&kIntegers, &kFloats}) {
         for (const size_case& c : reductions) {
-            const picture_rows in = value_noise(c.in_rows, c.in_cols, *k, unsigned(c.in_rows * 13 + c.in_cols));
+            const picture_rows in =
+                value_noise(c.in_rows, c.in_cols, *k, unsigned(c.in_rows * 13 + c.in_cols));
             expect_values(resampled(in, c.out_rows, c.out_cols, k->format, 0, k->minimum, k->maximum),
                           values_averaged(in, c.out_rows, c.out_cols, *k), *k,
-                          "averaging, format " + std::to_string(k->format) + ", " + std::to_string(c.in_rows) + "x" +
-                              std::to_string(c.in_cols));
+                          "averaging, format " + std::to_string(k->format) + ", " +
+                              std::to_string(c.in_rows) + "x" + std::to_string(c.in_cols));
         }
         for (const bool cubic : {false, true})
             for (const size_case& c : enlargements) {
-                const picture_rows in = value_noise(c.in_rows, c.in_cols, *k, unsigned(c.in_rows * 7 + c.in_cols));
-                expect_values(resampled(in, c.out_rows, c.out_cols, k->format, cubic ? 1 : 0, k->minimum, k->maximum),
-                              values_interpolated(in, c.out_rows, c.out_cols, *k, cubic), *k,
-                              std::string(cubic ? "cubic" : "bilinear") + ", format " + std::to_string(k->format) +
-                                  ", " + std::to_string(c.in_rows) + "x" + std::to_string(c.in_cols) + " -> " +
-                                  std::to_string(c.out_rows) + "x" + std::to_string(c.out_cols));
+                const picture_rows in =
+                    value_noise(c.in_rows, c.in_cols, *k, unsigned(c.in_rows * 7 + c.in_cols));
+                expect_values(
+                    resampled(in, c.out_rows, c.out_cols, k->format, cubic ? 1 : 0, k->minimum, k->maximum),
+                    values_interpolated(in, c.out_rows, c.out_cols, *k, cubic), *k,
+                    std::string(cubic ? "cubic" : "bilinear") + ", format " + std::to_string(k->format) +
+                        ", " + std::to_string(c.in_rows) + "x" + std::to_string(c.in_cols) + " -> " +
+                        std::to_string(c.out_rows) + "x" + std::to_string(c.out_cols));
             }
     }
 }

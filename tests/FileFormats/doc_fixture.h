@@ -17,6 +17,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
+#include "support/process_scratch.h"
 
 namespace doctest {
 
@@ -29,7 +30,7 @@ inline std::string make_temp_folder(const char* stem) {
 inline void ensure_library() {
     static bool started = false;
     if (started) return;
-    std::string folder = make_temp_folder("doc_tiles") + "/";
+    std::string folder = process_scratch::make_folder("doc_tiles", '_') + "/";
     std::string prefixed(1, static_cast<char>(folder.size()));
     prefixed += folder;
     RIP_instance().SetSystemPreferences(prefixed.c_str(), true);

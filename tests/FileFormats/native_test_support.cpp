@@ -14,6 +14,7 @@
 #include "Selections/mask_channel.h"
 #include "Strokes/impasto_depth.h"
 #include "WetMedia/liquid_ink_layer.h"
+#include "support/process_scratch.h"
 
 namespace nativetest {
 
@@ -234,9 +235,8 @@ void ensure_library() {
     static bool started = false;
     if (started) return;
     static std::string folder = [] {
-        std::string base = (std::filesystem::temp_directory_path() / "nativetest-XXXXXX").string();
-        if (mkdtemp(base.data()) == nullptr) return std::string();
-        return base + "/";
+        const std::string base = process_scratch::make_folder("nativetest");
+        return base.empty() ? base : base + "/";
     }();
     std::string prefixed(1, static_cast<char>(folder.size()));
     prefixed += folder;

@@ -11,6 +11,14 @@
 #include <vector>
 
 #include "AppShell/file_types.h"
+#include "AppShell/shell_hooks.h"
+#include "FileFormats/document_save.h"
+#include "FileFormats/document_thumbnails.h"
+#include "Pictures/picture.h"
+#include "Pictures/picture_lifecycle.h"
+#include "Controls/alerts.h"
+#include "Platform/DAR32_14/dar_pstring.h"
+#include "support/engine_test_setup.h"
 #include "Libraries/image_browser_entries.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Controls/dialog_items.h"
@@ -343,6 +351,70 @@ TEST_F(ImageBrowserDialog, FileOpenBrowsesItsFolderAndComesBackWhenTheBrowserIsC
         int32_t folder = 0;
         ASSERT_EQ(path_to_folder(dir_.string(), &volume, &folder), noErr);
         EXPECT_EQ(spec.parID, folder);
+    }
+}
+
+// The browser as a person sees it over a folder of a JPEG, a TIFF and a native document the program saved
+// there: the document's cell shows its thumbnail (the program keeps one for each document it saves), the
+// others show no picture; each entry holds its picture's size and type. The dialog is written as
+// libraries/browser.png.
+TEST_F(ImageBrowserDialog, TheSavedDocumentsThumbnailShowsInItsCell) {
+    if (!image_tools::have_imagemagick()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("browser_thumbnail"));
+    install_shell_hooks();
+    ASSERT_TRUE(image_tools::run(
+        {"convert", "-size", "64x48", "gradient:#2040A0-#2040A0", (dir_ / "photo.jpg").string()}));
+    ASSERT_TRUE(image_tools::run({"convert", "-size", "50x40", "xc:#20A040", (dir_ / "scan.tif").string()}));
+    constexpr uint32_t kRed = 0x00C03020u;
+    {
+        file_reference file{volume_, folder_, {}};
+        set_pstring(file.name, "painted.rif");
+        canvas* c = new_canvas(60, 90, &file, 0x00FFFFFFu, false);
+        ASSERT_NE(c, nullptr);
+        const std::vector<uint32_t> row(90, kRed);
+        for (int16_t y = 0; y < 60; ++y)
+            slot_database(c->image_plane)->pb_put(y, 0, 90, row.data());
+        c->has_file = 1;
+        set_alerts_silenced(true);
+        const bool saved = save_document(c, false, false, false);
+        set_alerts_silenced(false);
+        dispose_picture(c);
+        ASSERT_TRUE(saved);
+    }
+    EXPECT_EQ(listed(false),
+              (std::vector<std::string>{"painted.rif 90x60", "photo.jpg 64x48", "scan.tif 50x40"}));
+
+    std::vector<uint32_t> content;
+    int width = 0;
+    Point first{}, second{};
+    dialog_answers::when_shown(61, [&](WindowPtr dialog) {
+        dialog_input::draw_pending_updates();
+        content = window_png::window_content(dialog);
+        Rect bounds{};
+        get_window_bounds(dialog, window_bounds_content, &bounds);
+        width = bounds.right - bounds.left;
+        const Rect frame = dialog_item_box(dialog, 3);
+        first = Point{int16_t(frame.top + 1 + 3 + 60), int16_t(frame.left + 1 + 3 + 60)};
+        // Below the text that stands in the middle of a box without a picture.
+        second = Point{int16_t(first.v + 30), int16_t(first.h + kBrowserCellWidth)};
+        window_png::write_window(dialog, "libraries", "browser.png");
+        dialog_input::press_escape();
+    });
+    unsigned char name[256] = {};
+    EXPECT_FALSE(browse_image_folder(volume_, folder_, name, false));
+    ASSERT_GT(width, 0);
+    auto at = [&](Point p) { return content.at(size_t(p.v) * size_t(width) + size_t(p.h)) & 0xFFFFFFu; };
+    EXPECT_EQ(at(first), kRed) << "the document's thumbnail fills the middle of its cell's picture box";
+    EXPECT_EQ(at(second), 0xC0C0C0u) << "the photo has no thumbnail";
+
+    // The thumbnail file lies in the user's folder, named after this folder: it goes with the folder.
+    int16_t place_volume = 0;
+    int32_t place_folder = 0;
+    unsigned char file[256] = {};
+    if (thumbnail_file_place(volume_, folder_, false, &place_volume, &place_folder, file)) {
+        char path[256] = {};
+        if (get_full_path(place_volume, place_folder, path) == noErr)
+            fs::remove(fs::path(path) / std::string(reinterpret_cast<const char*>(file + 1), file[0]));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "Libraries/library_files.h"
 #include "Libraries/library_item_operations.h"
 #include "library_dialog_fixture.h"
+#include "mover_input.h"
 #include "Libraries/library_kinds.h"
 #include "Libraries/library_mover.h"
 #include "Libraries/paper_grain.h"
@@ -39,14 +40,7 @@ namespace {
 
 constexpr int16_t kMover = 45, kRenameDialog = 46;
 
-// The centre of cell (row, column) of a side's list: the lists' items are 3 (left) and 7 (right).
-Point cell_centre(WindowPtr dialog, int side, int row, int column) {
-    int16_t kind = 0;
-    Handle handle = nullptr;
-    Rect box{};
-    get_dialog_item(dialog, side == 0 ? 3 : 7, &kind, &handle, &box);
-    return Point{int16_t(box.top + row * 40 + 20), int16_t(box.left + column * 40 + 20)};
-}
+using mover_input::cell_centre;
 
 class LibraryMover : public LibraryDialogFixture {
   protected:
@@ -252,6 +246,143 @@ TEST_F(LibraryMover, CellsShowTheKindsPictures) {
             EXPECT_NE(at(second), picture) << "an item without its picture shows another's colour";
         EXPECT_NE(at(second), 0xC0C0C0u) << "the empty fill is drawn over the cell";
     }
+}
+
+// The bytes of the named resource of that type in the resource file; empty when it has none.
+std::vector<uint8_t> resource_bytes(int16_t ref, ResType type, const std::string& name) {
+    const int16_t saved = get_current_resource_file();
+    set_current_resource_file(ref);
+    std::vector<uint8_t> out;
+    if (Handle h = get_current_file_named_resource(type, P(name))) out.assign(*h, *h + get_handle_size(h));
+    set_current_resource_file(saved);
+    return out;
+}
+
+// A paper record of 3 x 2 grain cells, each of that grey.
+std::vector<uint8_t> paper_bytes(uint8_t grey) {
+    std::vector<uint8_t> out;
+    if (Handle grain = new_paper_record(3, 2)) {
+        std::memset(*grain + kPaperHeaderBytes, grey, 6);
+        out.assign(*grain, *grain + get_handle_size(grain));
+        free_handle(grain);
+    }
+    return out;
+}
+
+// Two paper libraries as a user works them in the mover: the working library on the left and another
+// opened on the right. A drag copies a paper each way (a copy takes no icon along); Delete takes a paper
+// of the left with its icon; a double click renames the right's copy, the name of the first cell refused
+// with message 604, then a free one kept. The mover with both sides up is written as libraries/mover.png.
+TEST_F(LibraryMover, TwoPaperLibrariesCopyBothWaysDeleteWithTheIconAndRename) {
+    const ResType grain = four_cc("FSPG"), icon = four_cc("FSPI");
+    const std::vector<uint8_t> sand = paper_bytes(0x55), gravel = paper_bytes(0x99),
+                               linen = paper_bytes(0xDD);
+    ASSERT_FALSE(sand.empty());
+    const std::vector<uint8_t> face = solid_block(30, 0x55AA55);
+    struct paper {
+        const char* name;
+        int16_t id;
+        const std::vector<uint8_t>& record;
+    };
+    auto make = [&](const std::string& file, const std::vector<paper>& papers) {
+        EXPECT_EQ(create_resource_file(P(file), volume_, folder_, four_cc("FSPP"), kLibraryFileCreator),
+                  noErr);
+        const int16_t ref = open_resource_file(volume_, folder_, P(file), fsRdWrPerm);
+        for (const paper& p : papers) {
+            EXPECT_TRUE(write_resource_data(ref, int32_t(p.record.size()), p.record.data(), grain, p.id,
+                                            P(p.name), false));
+            EXPECT_TRUE(
+                write_resource_data(ref, int32_t(face.size()), face.data(), icon, p.id, P(p.name), false));
+        }
+        return ref;
+    };
+    const int16_t left = make("Left.PAP", {{"Sand", 7, sand}, {"Gravel", 8, gravel}});
+    ASSERT_NE(left, -1);
+    close_resource_file(make("Right.PAP", {{"Linen", 9, linen}}));
+
+    const library_kind_services kept = library_kind_services_of(library_kind_paper);
+    library_kind_services shown = kept;
+    g_shown_library = left;
+    shown.current_file = [] { return g_shown_library; };
+    shown.reload_selector = nullptr;
+    set_library_kind_services(library_kind_paper, shown);
+
+    PreparedFileReply right;
+    right.folder = dir_;
+    right.name = "Right.PAP";
+    queue_file_dialog_reply(right);
+    WindowPtr mover = nullptr;
+    dialog_answers::when_shown(kMover, [&](WindowPtr dialog) {
+        mover = dialog;
+        dialog_input::click_item(dialog, 5); // the right side's Open
+    });
+    after_file_dialogs([&] {
+        mover_input::drag(mover, cell_centre(mover, 0, 0, 0), cell_centre(mover, 1, 1, 1)); // Sand across
+        mover_input::drag(mover, cell_centre(mover, 1, 0, 0), cell_centre(mover, 0, 1, 1)); // Linen back
+        dialog_input::click_at(mover, cell_centre(mover, 0, 0, 1));                         // Gravel
+        dialog_input::press_key(VK_DELETE, 127);
+        const Point copy = cell_centre(mover, 1, 0, 1); // Sand on the right
+        dialog_input::click_at(mover, copy);
+        dialog_input::click_at(mover, copy);
+    });
+    std::vector<std::string> left_shown, right_shown;
+    std::string png;
+    // The double click's rename dialog shows once the copies and the deletion are done: what the mover
+    // shows then is kept, and the dialog and the mover are left by Escape.
+    dialog_answers::when_shown(kRenameDialog, [&](WindowPtr dialog) {
+        left_shown = mover_side_names(0);
+        right_shown = mover_side_names(1);
+        dialog_input::draw_pending_updates();
+        png = window_png::write_window(mover, "libraries", "mover.png");
+        file_dialog_input::prepare_input(dialog);
+        dialog_input::press_escape();
+        dialog_input::press_escape();
+    });
+    run_library_mover(library_kind_paper);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_FALSE(png.empty());
+    EXPECT_EQ(left_shown, (std::vector<std::string>{"Sand", "Linen"}));
+    EXPECT_EQ(right_shown, (std::vector<std::string>{"Linen", "Sand"}));
+
+    // Again with the right side opened: the copy renamed by a double click.
+    queue_file_dialog_reply(right);
+    dialog_answers::when_shown(kMover, [&](WindowPtr dialog) {
+        mover = dialog;
+        dialog_input::click_item(dialog, 5);
+    });
+    after_file_dialogs([&] {
+        const Point copy = cell_centre(mover, 1, 0, 1);
+        dialog_input::click_at(mover, copy);
+        dialog_input::click_at(mover, copy);
+    });
+    dialog_answers::when_shown(kRenameDialog, [&](WindowPtr dialog) {
+        file_dialog_input::prepare_input(dialog);
+        dialog_input::type_text("Linen");
+        dialog_input::press_return();
+        dialog_input::press_return(); // the message's OK
+        for (int i = 0; i < 5; ++i)
+            dialog_input::press_key(VK_BACK, 8);
+        dialog_input::type_text("Dune");
+        dialog_input::press_return();
+        dialog_input::press_escape(); // ends the mover
+    });
+    const int message =
+        numbered_messages::shown_by(dir_ + "/strings.rsrc", [&] { run_library_mover(library_kind_paper); });
+    set_library_kind_services(library_kind_paper, kept);
+    EXPECT_EQ(dialog_answers::unanswered(), 0u);
+    EXPECT_EQ(message, 604) << "the name of the list's first cell is taken";
+
+    EXPECT_EQ(resource_names(left, grain), (std::vector<std::string>{"Sand", "Linen"}));
+    EXPECT_EQ(resource_names(left, icon), (std::vector<std::string>{"Sand"}))
+        << "Gravel's icon goes with it, the copy of Linen comes without one";
+    EXPECT_EQ(resource_bytes(left, grain, "Linen"), linen);
+    close_resource_file(left);
+    const int16_t reopened = open_resource_file(volume_, folder_, P("Right.PAP"), fsRdPerm);
+    ASSERT_NE(reopened, -1);
+    EXPECT_EQ(resource_names(reopened, grain), (std::vector<std::string>{"Linen", "Dune"}));
+    EXPECT_EQ(resource_names(reopened, icon), (std::vector<std::string>{"Linen"}));
+    EXPECT_EQ(resource_bytes(reopened, grain, "Dune"), sand);
+    close_resource_file(reopened);
 }
 
 // Lighting libraries open through their kind, as the effect opens them, and the Lighting mover starts with

@@ -20,6 +20,7 @@
 #include "Scripts/script_session.h"
 #include "Scripts/script_token.h"
 #include "library_dialog_fixture.h"
+#include "mover_input.h"
 #include "support/dialog_answers.h"
 #include "support/dialog_input.h"
 #include "support/file_dialog_input.h"
@@ -162,23 +163,8 @@ TEST_F(ScriptLibraryItems, CopyRenameAndDeleteBetweenTwoLibraries) {
     EXPECT_EQ(bytes_of(b_, std::string(31, 'n')), ink);
 }
 
-// A point of cell (row, column) of a side's list (items 3 and 7).
-Point cell_point(WindowPtr dialog, int side, int row, int column) {
-    int16_t kind = 0;
-    Handle handle = nullptr;
-    Rect box{};
-    get_dialog_item(dialog, side == 0 ? 3 : 7, &kind, &handle, &box);
-    return Point{int16_t(box.top + row * 40 + 20), int16_t(box.left + column * 40 + 20)};
-}
-
-void drag(WindowPtr dialog, Point from, Point to) {
-    const POINT a = dialog_input::screen_point(dialog, from), b = dialog_input::screen_point(dialog, to);
-    display::inject_mouse_move(a.x, a.y, 0, 0);
-    display::inject_mouse_down(a.x, a.y, display::button_left, 0);
-    display::inject_mouse_move((a.x + b.x) / 2, (a.y + b.y) / 2, display::button_left, 0);
-    display::inject_mouse_move(b.x, b.y, display::button_left, 0);
-    display::inject_mouse_up(b.x, b.y, display::button_left, 0);
-}
+using mover_input::cell_centre;
+using mover_input::drag;
 
 // With new recordings kept in script library files, the Script Mover shows the current script library on
 // the left and opens another on the right: a drag copies a script across, Delete takes one, and Done leaves
@@ -203,8 +189,8 @@ TEST_F(ScriptLibraryItems, MoverWorksOnScriptLibraryFiles) {
         dialog_input::click_item(dialog, 5); // the right side's Open
     });
     after_file_dialogs([&] {
-        drag(mover, cell_point(mover, 0, 0, 0), cell_point(mover, 1, 0, 0)); // sketch to the right
-        dialog_input::click_at(mover, cell_point(mover, 0, 0, 1));           // ink, on the left
+        drag(mover, cell_centre(mover, 0, 0, 0), cell_centre(mover, 1, 0, 0)); // sketch to the right
+        dialog_input::click_at(mover, cell_centre(mover, 0, 0, 1));            // ink, on the left
         dialog_input::press_key(VK_DELETE, 127);
         dialog_input::press_escape();
     });

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "Base/command_guids.h"
-#include "CommandRegistry/guid_commands.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_resources.h"
+#include "library_test_support.h"
+#include "loop_command.h"
 #include "support/effect_dialog_run.h"
 
 namespace mover_xvfb_test {
@@ -35,22 +36,12 @@ std::atomic<bool> g_open_shown{false};
 
 // The names of the paper resources of the library file at the path, in index order.
 std::vector<std::string> papers_in(const std::string& path) {
-    std::vector<std::string> names;
-    const int16_t saved = get_current_resource_file();
     const int16_t ref = open_resource_file_path(path, fsRdPerm);
-    if (ref < 0) return names;
-    set_current_resource_file(ref);
-    for (int16_t i = 1; i <= count_current_file_resources(kPaperType); ++i) {
-        Handle h = get_indexed_resource(kPaperType, i);
-        int16_t id = 0;
-        ResType type = 0;
-        Str255 name{};
-        if (h && get_resource_info(h, &id, &type, name)) names.push_back(pstring_text(name));
-    }
+    if (ref < 0) return {};
+    const std::vector<std::string> names = resource_names(ref, kPaperType);
     // The program may hold the library open (opening it again gives its reference): only a file opened
     // here is closed again.
     if (ref != working_paper_library_file()) close_resource_file(ref);
-    set_current_resource_file(saved);
     return names;
 }
 
@@ -83,13 +74,7 @@ TEST(MoverXvfbScenario, DISABLED_APaperCopiedRenamedAndDeletedBetweenTwoLibrarie
         g_open_dialog = effect_dialog_run::place_of(reinterpret_cast<WindowPtr>(dialog));
         g_open_shown = true;
     });
-    // The item sits one submenu deeper than a path on the screen reaches: its handler runs from the loop,
-    // as the row's click runs it.
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        menu_item_record record{1, 0, 0, 0};
-        if (command_handler h = command_handler_of_guid(kGuidMoversPaperMover)) h(&record);
-    });
+    loop_command::run_from_the_loop(kGuidMoversPaperMover);
     effect_dialog_run::awaited_dialog mover(kMover);
     effect_dialog_run::awaited_dialog rename(kRenameDialog);
     std::string why, step;

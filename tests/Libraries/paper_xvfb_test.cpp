@@ -9,7 +9,6 @@
 #include <string>
 
 #include "Base/command_guids.h"
-#include "CommandRegistry/guid_commands.h"
 #include "Controls/contents_manager.h"
 #include "Libraries/paper_grain.h"
 #include "Libraries/paper_library.h"
@@ -17,6 +16,7 @@
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Selections/selection_commands.h"
+#include "loop_command.h"
 #include "support/effect_dialog_run.h"
 
 namespace paper_xvfb_test {
@@ -25,16 +25,6 @@ using effect_dialog_run::dialog_place;
 using effect_dialog_run::effect_run;
 
 constexpr int16_t kCaptureDialog = 98, kNameField = 3, kCrossfadeSlider = 4;
-
-// The item sits one submenu deeper than a path on the screen reaches: its handler runs from the program's
-// loop, as the row's click runs it.
-void run_capture_from_the_loop() {
-    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        KillTimer(nullptr, id);
-        menu_item_record record{1, 0, 0, 0};
-        if (command_handler h = command_handler_of_guid(kGuidPapersCaptureTexture)) h(&record);
-    });
-}
 
 TEST(PaperXvfbScenario, DISABLED_APaperCapturedFromASelection) {
     effect_dialog_run::started_on_x p;
@@ -47,7 +37,7 @@ TEST(PaperXvfbScenario, DISABLED_APaperCapturedFromASelection) {
     ASSERT_TRUE(make_rectangle_selection(&area, 0, false));
     p.run_until([] { return false; }, 20);
 
-    run_capture_from_the_loop();
+    loop_command::run_from_the_loop(kGuidPapersCaptureTexture);
     std::string why;
     effect_dialog_run::awaited_dialog dialog(kCaptureDialog);
     ASSERT_TRUE(p.drive(

@@ -5,7 +5,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <fstream>
 #include <set>
 #include <string>
@@ -14,6 +18,7 @@
 #include "Base/byte_fields.h"
 #include "Controls/alerts.h"
 #include "Network/network_commands.h"
+#include "Network/network_quit.h"
 #include "Network/network_script_streams.h"
 #include "Network/network_session.h"
 #include "Network/session_chat_panel.h"
@@ -23,7 +28,13 @@
 #include "Network/session_folder.h"
 #include "Network/session_messages.h"
 #include "Network/session_notices.h"
+#include "Network/session_speed.h"
 #include "Network/session_token.h"
+#include "Network/session_wait.h"
+#include "Network/host_lookup.h"
+#include "Base/app_globals.h"
+#include "Platform/Win32/win32.h"
+#include "Platform/Win32/win32_winsock.h"
 #include "Network/type_extension.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Base/current_document.h"
@@ -329,6 +340,23 @@ TEST_F(session_peer_test, SendingAFileGoesInPiecesOfAtMost462Bytes) {
     EXPECT_FALSE(send_session_file(std::string(std::getenv("HOME")) + "/missing.pap"));
 }
 
+// The session's speed follows what its own traffic shows: a file sent over the loopback link, a send
+// window acknowledged each round, is far faster than the speed a session starts at.
+TEST_F(session_peer_test, TheSessionsSpeedIsMeasuredFromItsAcknowledgedTraffic) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    const std::string path = std::string(std::getenv("HOME")) + "/speed.pap";
+    std::ofstream(path, std::ios::binary) << std::string(60000, 's');
+    session_speed = kDefaultSessionSpeed;
+    ASSERT_TRUE(send_session_file(path));
+    rounds(20);
+    EXPECT_LT(session_speed, kDefaultSessionSpeed);
+    EXPECT_GE(session_speed, kFastestSessionSpeed);
+    EXPECT_EQ(transfer_estimate(444 * 800), int32_t(session_speed) + 1);
+    drop_network_session();
+    ASSERT_TRUE(host_network_session(INADDR_LOOPBACK, 0, "canvas", false));
+    EXPECT_EQ(session_speed, kDefaultSessionSpeed) << "a new session starts again from the default";
+}
+
 TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromTheIncomingReader) {
     ASSERT_TRUE(hosted_and_joined("canvas"));
     ASSERT_NE(live_library_recording, nullptr);
@@ -348,7 +376,12 @@ TEST_F(session_peer_test, PeerTokensAreRecordedInTheSessionLibraryAndPlayFromThe
     EXPECT_EQ(playback_stack->session, session_stream());
     EXPECT_TRUE(playback_reads_network());
 
+    // The recording is the session folder's own library, which goes with the session.
+    const std::string library = network_file_folder_path() + "/" + kSessionScriptLibraryName;
+    struct stat st;
+    EXPECT_EQ(stat(library.c_str(), &st), 0);
     drop_network_session();
+    EXPECT_NE(stat(library.c_str(), &st), 0);
     EXPECT_EQ(playback_stack, nullptr);
     EXPECT_FALSE(playing);
     EXPECT_EQ(live_library_recording, nullptr);
@@ -741,6 +774,280 @@ TEST_F(session_peer_test, AUserWhoLeavesTakesItsNameAndGivesTheTokenBack) {
     EXPECT_TRUE(can_edit_in_session()) << "the token came back";
     EXPECT_TRUE(silent_notices.empty());
     set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+}
+
+} // namespace
+
+namespace {
+
+// The waits of the send-file command, served by the test: its clock is the fixture's, and each pause
+// lets the peer (unless it stalls) and this copy's link take what came and pulse.
+session_peer_test* serving_test = nullptr;
+bool peer_stalls = false;
+std::string file_to_send;
+std::vector<int16_t> file_notices;
+std::vector<int16_t> progress_titles;
+std::vector<double> progress_done;
+int progress_closes = 0;
+
+uint32_t served_ticks() {
+    return serving_test->now;
+}
+void served_pause() {
+    session_peer_test& t = *serving_test;
+    if (!peer_stalls) {
+        t.peer.receive_waiting();
+        t.peer.pump();
+        net_message m;
+        while (t.peer.endpoint().take_message(&m))
+            t.peer_messages.push_back(m);
+        t.peer.pulse();
+    }
+    if (session_core* core = running_session()) {
+        core->link.receive_waiting();
+        core->link.pulse();
+    }
+    ++t.now;
+}
+
+struct send_file_command_test : session_peer_test {
+    void SetUp() override {
+        session_peer_test::SetUp();
+        serving_test = this;
+        peer_stalls = false;
+        file_notices.clear();
+        progress_titles.clear();
+        progress_done.clear();
+        progress_closes = 0;
+        set_session_wait_clock({.ticks = served_ticks, .pause = served_pause});
+        set_network_dialog_hooks({.choose_file = [](std::string* path) {
+            *path = file_to_send;
+            return true;
+        }});
+        set_session_notice_hooks({.message =
+                                      [](int16_t n) {
+                                          file_notices.push_back(n);
+                                          return int32_t(1);
+                                      },
+                                  .progress_open = [](int16_t n) { progress_titles.push_back(n); },
+                                  .progress =
+                                      [](double done) {
+                                          progress_done.push_back(done);
+                                          return false;
+                                      },
+                                  .progress_close = [] { ++progress_closes; }});
+    }
+    void TearDown() override {
+        session_peer_test::TearDown();
+        set_session_wait_clock({});
+        set_network_dialog_hooks({});
+        set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+        serving_test = nullptr;
+    }
+    std::vector<uint16_t> peer_types() const {
+        std::vector<uint16_t> types;
+        for (const net_message& m : peer_messages)
+            if (m.type >= kFileStartMessage && m.type <= kFileEndMessage) types.push_back(m.type);
+        return types;
+    }
+};
+
+TEST_F(send_file_command_test, AFileTakenByTheOthersGoesWithItsProgressShown) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    file_to_send = std::string(std::getenv("HOME")) + "/sent.pap";
+    std::string contents(5000, 'f');
+    contents[4999] = 'z';
+    std::ofstream(file_to_send, std::ios::binary) << contents;
+    send_file_on_net();
+    EXPECT_TRUE(file_notices.empty());
+    EXPECT_EQ(progress_titles, (std::vector<int16_t>{kSendingFileMessage}));
+    EXPECT_EQ(progress_closes, 1);
+    ASSERT_FALSE(progress_done.empty());
+    EXPECT_EQ(progress_done.back(), 1.0);
+    rounds(5);
+    std::vector<uint16_t> expected{kFileStartMessage};
+    expected.insert(expected.end(), 11, kFilePieceMessage);
+    expected.push_back(kFileEndMessage);
+    EXPECT_EQ(peer_types(), expected);
+    std::string received;
+    for (const net_message& m : peer_messages)
+        if (m.type == kFilePieceMessage)
+            received.append(m.bytes.begin() + kNetMessageHeaderSize + 4, m.bytes.end());
+    EXPECT_EQ(received, contents);
+}
+
+// A start nobody takes within 600 ticks: 503, and the pieces never leave.
+TEST_F(send_file_command_test, AStartNobodyTakesGives503AndNoPieces) {
+    ASSERT_TRUE(hosted_and_joined("canvas"));
+    file_to_send = std::string(std::getenv("HOME")) + "/unsent.pap";
+    std::ofstream(file_to_send, std::ios::binary) << std::string(2000, 'u');
+    peer_stalls = true;
+    const uint32_t started = now;
+    send_file_on_net();
+    EXPECT_LE(now - started, kFileStartTicks + 2);
+    ASSERT_FALSE(file_notices.empty());
+    EXPECT_EQ(file_notices.back(), kFileNotSentMessage);
+    EXPECT_TRUE(progress_titles.empty());
+    peer_stalls = false;
+    rounds(5);
+    for (uint16_t type : peer_types())
+        EXPECT_NE(type, kFilePieceMessage);
+
+    // A file that cannot be read is not sent either.
+    file_notices.clear();
+    file_to_send = std::string(std::getenv("HOME")) + "/missing.pap";
+    send_file_on_net();
+    EXPECT_EQ(file_notices, (std::vector<int16_t>{kFileNotSentMessage}));
+}
+
+} // namespace
+
+namespace {
+
+// Sites named by a name: the frame gets the look-up's reply and the join follows it. The names are
+// answered by the test's resolver; nothing is looked up for real.
+std::mutex held_lookup_lock;
+std::condition_variable held_lookup_wake;
+bool held_lookup_released = false;
+bool held_lookup_returned = false;
+
+int site_resolver(const char* name, std::vector<uint32_t>* addresses) {
+    const std::string n = name;
+    if (n == "easel.test") addresses->push_back(INADDR_LOOPBACK);
+    if (n == "held.test") {
+        std::unique_lock<std::mutex> wait(held_lookup_lock);
+        held_lookup_wake.wait(wait, [] { return held_lookup_released; });
+        addresses->push_back(INADDR_LOOPBACK);
+        held_lookup_returned = true;
+        held_lookup_wake.notify_all();
+    }
+    return n == "nowhere.test" ? WSAHOST_NOT_FOUND : 0;
+}
+
+std::vector<int16_t> lookup_notices;
+
+// The frame's procedure as far as look-ups go.
+LRESULT lookup_frame_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER + 100 && message <= WM_USER + 107)
+        return handle_host_lookup_reply(message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct site_lookup_test : session_peer_test {
+    void SetUp() override {
+        session_peer_test::SetUp();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = lookup_frame_proc;
+        wc.lpszClassName = "Lookup Frame";
+        (void)RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "Lookup Frame", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+        ASSERT_NE(frame, nullptr);
+        kept_frame = g_shell.frame_window;
+        g_shell.frame_window = frame;
+        kept_settings = network_setup_values;
+        network_setup_values.port = kDefaultSessionPort; // for a site without one
+        win32_set_host_resolver(site_resolver);
+        lookup_notices.clear();
+        set_session_notice_hooks({.message = [](int16_t n) {
+            lookup_notices.push_back(n);
+            return int32_t(1);
+        }});
+    }
+    void TearDown() override {
+        network_disconnect();
+        session_peer_test::TearDown();
+        win32_set_host_resolver(nullptr);
+        set_session_notice_hooks({.message = report_error, .text = show_text_alert});
+        network_setup_values = kept_settings;
+        g_shell.frame_window = kept_frame;
+        DestroyWindow(frame);
+    }
+    // Dispatches the frame's messages until no look-up is under way.
+    void await_lookup() {
+        for (int i = 0; i < 4000 && host_lookup_pending(); ++i) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&m);
+            if (host_lookup_pending()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    HWND frame = nullptr;
+    HWND kept_frame = nullptr;
+    network_settings kept_settings;
+};
+
+TEST_F(site_lookup_test, ANamedSiteIsLookedUpAndTheJoinFollowsTheReply) {
+    ASSERT_TRUE(peer.open(INADDR_LOOPBACK, 0));
+    ASSERT_TRUE(peer.endpoint().host_session(9, "canvas"));
+    network_choice join{
+        .host = false, .site = "easel.test:" + std::to_string(peer.address().port), .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_TRUE(join.password.empty());
+    EXPECT_EQ(session_state, kSessionLookingUp);
+    EXPECT_EQ(running_session(), nullptr) << "nothing joins before the reply";
+    network_connect();
+    EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kNetworkBusyMessage}));
+
+    await_lookup();
+    ASSERT_FALSE(host_lookup_pending());
+    EXPECT_EQ(session_state, kSessionJoining);
+    for (int i = 0; i < 300 && session_state != kSessionRunning; ++i)
+        round();
+    EXPECT_EQ(session_state, kSessionRunning);
+    EXPECT_EQ(network_setup_values.site, join.site);
+    EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kNetworkBusyMessage}));
+}
+
+TEST_F(site_lookup_test, ANameThatGivesNoAddressIsTold589) {
+    for (const char* site : {"nowhere.test", "empty.test:7411"}) {
+        lookup_notices.clear();
+        network_choice join{.host = false, .site = site, .password = "canvas"};
+        ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false)) << site;
+        EXPECT_TRUE(join.password.empty());
+        await_lookup();
+        EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kSessionNotStartedMessage})) << site;
+        EXPECT_EQ(session_state, kSessionIdle) << site;
+        EXPECT_EQ(running_session(), nullptr) << site;
+    }
+    // Without a frame to post to, nothing is looked up.
+    g_shell.frame_window = nullptr;
+    lookup_notices.clear();
+    network_choice join{.host = false, .site = "easel.test", .password = "canvas"};
+    EXPECT_FALSE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_EQ(lookup_notices, (std::vector<int16_t>{kSessionNotStartedMessage}));
+    EXPECT_EQ(session_state, kSessionIdle);
+}
+
+TEST_F(site_lookup_test, DisconnectingDuringALookUpForgetsTheJoin) {
+    held_lookup_released = held_lookup_returned = false;
+    // Leaving (as at quit) forgets it too.
+    network_choice first{.host = false, .site = "easel.test", .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(first, INADDR_LOOPBACK, false));
+    leave_network_session();
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_FALSE(host_lookup_pending());
+
+    network_choice join{.host = false, .site = "held.test", .password = "canvas"};
+    ASSERT_TRUE(connect_as_chosen(join, INADDR_LOOPBACK, false));
+    EXPECT_EQ(session_state, kSessionLookingUp);
+    network_disconnect();
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_FALSE(host_lookup_pending());
+    {
+        std::unique_lock<std::mutex> wait(held_lookup_lock);
+        held_lookup_released = true;
+        held_lookup_wake.notify_all();
+        held_lookup_wake.wait(wait, [] { return held_lookup_returned; });
+    }
+    // A reply nobody waits for, and one that names no look-up, change nothing.
+    EXPECT_EQ(handle_host_lookup_reply(WM_USER + 100, 12345, 0), 0);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&m);
+    EXPECT_EQ(session_state, kSessionIdle);
+    EXPECT_EQ(running_session(), nullptr);
+    EXPECT_TRUE(lookup_notices.empty());
 }
 
 } // namespace

@@ -7,15 +7,15 @@
 #include "Pictures/layer_compositing.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
+#include "support/process_scratch.h"
 
 namespace pictest {
 
 namespace {
 std::string scratch() {
     static std::string path = [] {
-        std::string base = std::filesystem::temp_directory_path().string() + "/pictest-XXXXXX";
-        if (mkdtemp(base.data()) == nullptr) return std::string();
-        return base + "/";
+        const std::string base = process_scratch::make_folder("pictest");
+        return base.empty() ? base : base + "/";
     }();
     return path;
 }

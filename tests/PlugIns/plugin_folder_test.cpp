@@ -364,7 +364,7 @@ TEST_F(PluginFolder, AModuleMadeUnsafeLaterIsNotLoaded) {
 }
 
 // The optional properties of our layout: read when present, damage when present and too short.
-TEST(PluginPropertyFields, MenuTextFlagsAndIdAreTakenWhenGiven) {
+TEST(PluginPropertyFields, MenuTextFlagsIdAndCategoryAreTakenWhenGiven) {
     auto with = [](const char* key, const bytes& data) {
         bytes props;
         pipl_bytes::property(props, "kind", {'S', 'P', 'E', 'A'});
@@ -383,15 +383,20 @@ TEST(PluginPropertyFields, MenuTextFlagsAndIdAreTakenWhenGiven) {
         const char* menu_text;
         uint32_t flags;
         int16_t id;
+        const char* category = "";
     } cases[] = {
         {"none: the name is the menu text", with(nullptr, {}), true, "Brush", 0, 0},
         {"menu text", with("menu", pipl_bytes::ptext("Brush Dabs")), true, "Brush Dabs", 0, 0},
         {"a menu text longer than its property is cut", with("menu", {9, 'A', 'B'}), true, "AB", 0, 0},
         {"flags", with("flgs", {0, 0, 0x01, 0x0A}), true, "Brush", 0x10A, 0},
         {"id", with("plid", {0x01, 0x02}), true, "Brush", 0, 0x102},
+        {"category", with("catg", pipl_bytes::ptext("Distort")), true, "Brush", 0, 0, "Distort"},
+        {"a category longer than its property is cut", with("catg", {7, 'S', 'o'}), true, "Brush", 0, 0,
+         "So"},
         {"an empty menu text property", with("menu", {}), false, "", 0, 0},
         {"flags too short", with("flgs", {1, 2}), false, "", 0, 0},
         {"an id too short", with("plid", {1}), false, "", 0, 0},
+        {"an empty category property", with("catg", {}), false, "", 0, 0},
     };
     for (const field_case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -402,6 +407,7 @@ TEST(PluginPropertyFields, MenuTextFlagsAndIdAreTakenWhenGiven) {
         EXPECT_EQ(p.menu_text, k.menu_text);
         EXPECT_EQ(p.flags, k.flags);
         EXPECT_EQ(p.id, k.id);
+        EXPECT_EQ(p.category, k.category);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Network/network_script_streams.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_menu_list.h"
+#include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/PlugInHost/plugin_modules.h"
 #include "PlugIns/plugin_floater_menu.h"
 #include "PlugIns/plugin_invocation.h"
@@ -142,6 +143,90 @@ TEST_F(PluginMenus, WithoutFilterPlugInsThereIsNoMenu) {
     EXPECT_EQ(find_registered_menu(kPluginFilterMenuId), nullptr);
     EXPECT_EQ(count_menu_items(parent_), 1);
     EXPECT_EQ(last_plugin_menu_id, kFirstPluginMenuId - 1);
+}
+
+// Filters a 'PIPL' gives a category are grouped in that category's menu, hanging from the filter menu
+// after the filters without one; each item runs its own plug-in.
+TEST_F(PluginMenus, FiltersOfACategoryAreItsMenuUnderTheFilters) {
+    auto filter = [&](const char* name, const char* category) {
+        suite_plugin* plugin = add(name, kFilterPluginKind);
+        set_pstring(plugin->category, category, sizeof plugin->category);
+    };
+    filter("Blur", "Soft");
+    filter("Ripple", "");
+    filter("Edge", "Lines");
+    filter("Smear", "Soft");
+    build_plugin_menus(parent_);
+    const int16_t soft = kFirstCategoryMenuId, lines = kFirstCategoryMenuId + 1;
+    EXPECT_EQ(last_plugin_menu_id, lines);
+    struct menu_case {
+        int16_t id;
+        std::vector<std::string> items;
+    } menus[] = {
+        {kPluginFilterMenuId, {"Ripple", "Soft", "Lines"}},
+        {soft, {"Blur", "Smear"}},
+        {lines, {"Edge"}},
+    };
+    for (const menu_case& m : menus) {
+        SCOPED_TRACE(m.id);
+        MenuHandle menu = get_menu_by_id(m.id);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> items;
+        for (int16_t i = 1; i <= count_menu_items(menu); ++i)
+            items.push_back(text_of(menu, i));
+        EXPECT_EQ(items, m.items);
+    }
+    MenuHandle filters = get_menu_by_id(kPluginFilterMenuId);
+    EXPECT_EQ(get_menu_item_submenu(filters, 2), get_menu_by_id(soft));
+    EXPECT_EQ(get_menu_item_submenu(filters, 3), get_menu_by_id(lines));
+    EXPECT_EQ(plugin_of_menu_item(kPluginFilterMenuId, 2), nullptr) << "an item opening a category";
+    EXPECT_EQ(plugin_of_menu_item(soft, 3), nullptr);
+    invoke_ai_filter_plugin(2, soft);
+    invoke_ai_filter_plugin(1, lines);
+    invoke_ai_filter_plugin(1, kPluginFilterMenuId);
+    EXPECT_EQ(runs(), (std::vector<std::string>{"Smear: Plugin Filter Go", "Edge: Plugin Filter Go",
+                                                "Ripple: Plugin Filter Go"}));
+    set_plugin_menus_enabled(false);
+    EXPECT_FALSE(is_menu_item_enabled(get_menu_by_id(soft), 1)) << "category menus are plug-in menus";
+    set_plugin_menus_enabled(true);
+}
+
+// The plug-in layer plug-ins are the Layers menu's "Plug-in Layers": choosing the n-th tells the n-th;
+// in a networked session none is told.
+TEST_F(PluginMenus, ThePlugInLayersMenuTellsTheChosenPlugIn) {
+    add("Filter", kFilterPluginKind);
+    add("Ink", kLayerPluginKind, "Ink Layer");
+    add("Glow", kLayerPluginKind);
+    static const uint8_t kLayers[] = "\x06Layers";
+    MenuHandle layers = create_menu(201, kLayers);
+    static const uint8_t kItem[] = "\x09New Layer";
+    append_menu(layers, kItem);
+    build_plugin_menus(parent_, layers);
+
+    MenuHandle menu = get_menu_by_id(kPluginLayerMenuId);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(count_menu_items(menu), 2);
+    EXPECT_EQ(text_of(menu, 1), "Ink Layer");
+    EXPECT_EQ(text_of(menu, 2), "Glow");
+    ASSERT_EQ(count_menu_items(layers), 3);
+    EXPECT_TRUE(is_menu_item_separator(layers, 2));
+    EXPECT_EQ(text_of(layers, 3), "Plug-in Layers");
+    EXPECT_EQ(get_menu_item_submenu(layers, 3), menu);
+    EXPECT_NE(find_registered_menu(kPluginLayerMenuId), nullptr);
+    EXPECT_EQ(plugin_of_menu_item(kPluginLayerMenuId, 1), nullptr) << "no filter";
+
+    EXPECT_TRUE(run_plugin_menu_choice(kPluginLayerMenuId, 2));
+    EXPECT_FALSE(run_plugin_menu_choice(kPluginFilterMenuId, 1)) << "the filters' items are commands";
+    EXPECT_TRUE(run_plugin_menu_choice(kPluginLayerMenuId, 3)) << "past the end: the menu's, nothing told";
+    network_script_state.in_session = 1;
+    const int before = layer_alerts_shown(nullptr);
+    EXPECT_TRUE(run_plugin_menu_choice(kPluginLayerMenuId, 1));
+    EXPECT_EQ(layer_alerts_shown(nullptr), before + 1) << "message 544";
+    network_script_state.in_session = 0;
+    EXPECT_EQ(runs(), (std::vector<std::string>{"Glow: Plugin Floater Menu Hit"}));
+    free_plugin_menus();
+    EXPECT_EQ(get_menu_by_id(kPluginLayerMenuId), nullptr);
+    free_menu(layers);
 }
 
 // In a networked session no plug-in runs: its work is not recorded for the peers. Message 544 says so.

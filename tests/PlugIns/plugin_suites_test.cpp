@@ -29,6 +29,7 @@
 #include "PlugIns/suite_plugins.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_steps.h"
+#include "plugin_document_test.h"
 #include "support/engine_test_setup.h"
 #include "support/fake_layer_plugin.h"
 #include "support/layer_script_support.h"
@@ -58,35 +59,13 @@ std::vector<uint32_t> colours_of(picture* p) {
     return all;
 }
 
-class PluginSuites : public ::testing::Test {
+class PluginSuites : public PluginDocumentTest {
   protected:
-    void SetUp() override {
-        kept_.keep(current_canvas);
-        set_alerts_silenced(true);
-        ASSERT_NE(open_resource_file_path(std::string(GESSARY_BUILD_DIR) + "/Support/Gessary Sparlite.rsr",
-                                          fsRdPerm),
-                  -1);
-        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("plugin_suites"));
-        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
-        scripts_.start("plugin_suites");
-        char pattern[] = "/tmp/plugin_suites_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
+    PluginSuites() : PluginDocumentTest("plugin_suites") {}
     void TearDown() override {
         free_plugin_menus();
-        while (suite_plugin* plugin = nth_suite_plugin(1))
-            dispose_suite_plugin(plugin);
-        EXPECT_EQ(loaded_plugin_module_count(), 0);
         if (parent_ != nullptr) free_menu(parent_);
-        if (doc_ != nullptr) dispose_test_canvas(doc_);
-        current_canvas = nullptr;
-        scripts_.stop();
-        reset_undo_pool_for_testing();
-        set_alerts_silenced(false);
-        kept_.put_back();
-        std::error_code ignored;
-        if (!root_.empty()) fs::remove_all(root_, ignored);
+        PluginDocumentTest::TearDown();
     }
     void make_document() {
         mask_channel* mask = nullptr;
@@ -105,11 +84,7 @@ class PluginSuites : public ::testing::Test {
         build_plugin_menus(parent_);
         ASSERT_NE(plugin_of_menu_item(kPluginFilterMenuId, 1), nullptr);
     }
-    canvas* doc_ = nullptr;
     MenuHandle parent_ = nullptr;
-    std::string root_;
-    pictest::layer_scripts scripts_;
-    saved_globals kept_;
 };
 
 // Each selection shape: the pixels it selects are inverted, the others keep their colour; one undo gives

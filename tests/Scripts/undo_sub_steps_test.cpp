@@ -8,6 +8,7 @@
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
 #include "Scripts/undo_sub_steps.h"
@@ -111,6 +112,44 @@ TEST_F(UndoSubSteps, LayerPlanesExchangeBothWays) {
     EXPECT_EQ(read_plane(slot_database(layer->image_plane), 480, 480), before);
     replay_steps(rec, replay_direction::forward);
     EXPECT_EQ(read_plane(slot_database(layer->image_plane), 480, 480), changed);
+}
+
+// A command's step of plane notes alone is redrawn over the tiles it exchanged, on the canvas (the
+// layer's origin added); with any other note the area the caller set stays, the whole document.
+TEST_F(UndoSubSteps, LayerPlanesAloneNarrowTheRedrawToTheirTiles) {
+    for (bool with_layer_note : {false, true}) {
+        SCOPED_TRACE(with_layer_note ? "with a layer added" : "planes alone");
+        document d(make_document(600, 600));
+        picture* layer = add_layer(d.c, 480, 480);
+        layer->origin_h = 40;
+        layer->origin_v = 30;
+        begin_command_undo(61);
+        undo_record* rec = newest(d.c);
+        layer_plane_request request{layer, Rect{10, 250, 100, 300}, 0, 1, 1, 0, 0};
+        ASSERT_EQ(undo_save_layer_planes(&request), 1);
+        fill_rect(slot_database(layer->image_plane), Rect{10, 250, 100, 300}, 0x00ABCDEF);
+        picture* added = nullptr;
+        if (with_layer_note) {
+            added = new_picture(10, 10, 0);
+            list_insert_after(node(layer), node(added));
+            undo_note_layer_added(added, nullptr);
+        }
+        commit_undo_record();
+        const Rect whole{0, 0, 600, 600};
+        for (replay_direction direction : {replay_direction::backward, replay_direction::forward}) {
+            changed_area = whole;
+            replay_steps(rec, direction);
+            if (with_layer_note) {
+                EXPECT_EQ(std::memcmp(&changed_area, &whole, sizeof whole), 0);
+                continue;
+            }
+            // The one tile the rectangle touches, moved by the origin.
+            const Rect tile{30, int16_t(240 + 40), int16_t(240 + 30), int16_t(480 + 40)};
+            EXPECT_EQ(std::memcmp(&changed_area, &tile, sizeof tile), 0)
+                << changed_area.top << " " << changed_area.left << " " << changed_area.bottom << " "
+                << changed_area.right;
+        }
+    }
 }
 
 // A command that gives a layer databases of another size saves them whole with the size: undo puts the

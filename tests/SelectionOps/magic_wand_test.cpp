@@ -70,10 +70,10 @@ TEST_F(WandSets, ToleranceWidensByBoxesOfCellsAndRedWrapsAround) {
         uint32_t colour;
         bool in;
     } const rows[] = {
-        {rgb(35, 0, 0), true},    {rgb(36, 0, 0), false},   // red: 8 cells of 4 levels
-        {rgb(0, 35, 0), true},    {rgb(0, 36, 0), false},   // green: 8 cells
-        {rgb(0, 0, 39), true},    {rgb(0, 0, 40), false},   // blue: 4 cells of 8 levels
-        {rgb(224, 35, 39), true}, {rgb(223, 0, 0), false},  // red cells 56..63 are neighbours of 0
+        {rgb(35, 0, 0), true},    {rgb(36, 0, 0), false},  // red: 8 cells of 4 levels
+        {rgb(0, 35, 0), true},    {rgb(0, 36, 0), false},  // green: 8 cells
+        {rgb(0, 0, 39), true},    {rgb(0, 0, 40), false},  // blue: 4 cells of 8 levels
+        {rgb(224, 35, 39), true}, {rgb(223, 0, 0), false}, // red cells 56..63 are neighbours of 0
         {rgb(255, 0, 0), true},   {rgb(224, 36, 0), false}, {rgb(224, 0, 40), false},
     };
     for (const row& r : rows)
@@ -271,10 +271,10 @@ TEST_F(MagicWand, AClickSelectsTheConnectedRegionOrEveryMatch) {
     struct row {
         const char* name;
         bool contiguous;
-        int x, y;          // the click
-        int in_x, in_y;    // a pixel that must be selected
-        int out_x, out_y;  // one that must not
-        int far_x, far_y;  // a pixel of the same colour elsewhere
+        int x, y;         // the click
+        int in_x, in_y;   // a pixel that must be selected
+        int out_x, out_y; // one that must not
+        int far_x, far_y; // a pixel of the same colour elsewhere
         bool far_selected;
     } const rows[] = {
         {"red block", true, 20, 15, 39, 29, 40, 29, 5, 5, false},
@@ -297,8 +297,8 @@ TEST_F(MagicWand, AntiAliasSoftensOnlyTheEdge) {
     // The white around the blocks: the filled bounds are the whole picture, the blocks holes in it.
     use_settings(0, 0, true, true, 0);
     ASSERT_TRUE(run("magic_wand_down h 2 v 2\n"));
-    EXPECT_EQ(mask_at(2, 2), 0u);      // inside stays fully selected
-    EXPECT_EQ(mask_at(20, 15), 0xffu); // the block stays unselected
+    EXPECT_EQ(mask_at(2, 2), 0u);         // inside stays fully selected
+    EXPECT_EQ(mask_at(20, 15), 0xffu);    // the block stays unselected
     const uint32_t edge = mask_at(9, 15); // white, beside the block's left column
     EXPECT_GT(edge, 0u);
     EXPECT_LT(edge, 0xffu);
@@ -438,6 +438,150 @@ TEST_F(MagicWand, ASliderMoveAppliesItsValueThenRedrawsOnce) {
     g_magic_wand = kept;
     set_wand_tolerance(kept.tolerance);
     set_wand_feather(kept.color_feather);
+}
+
+// The wand's mask against a plain reference, pixel by pixel, on a canvas crossing the tile store's seams
+// (tiles of 240): shapes with holes, squares touching only at their corners (4-connected, so not joined),
+// one-pixel stripes, noise, and colours either side of the tolerance; tolerance 0 and the most, a colour
+// feather (interpolated mask values), every match or the connected region, the area rectangle's edges, and
+// a new selection or one added to the mask there was. The reference grows breadth-first with the wand's
+// own set test, then writes each marked pixel's mask value; the others keep their mask.
+class WandMask : public WandSets {
+  protected:
+    void SetUp() override {
+        WandSets::SetUp();
+        kept_.keep(current_canvas);
+        ASSERT_NO_FATAL_FAILURE(start_scratch_tile_library("wand_mask"));
+        ASSERT_NO_FATAL_FAILURE(open_tile_temp_file());
+        doc_ = new_canvas(kHeight, kWidth, nullptr, kWhite, false);
+        ASSERT_NE(doc_, nullptr);
+        doc_->undo_suspended = 1;
+        current_canvas = doc_;
+        std::mt19937 rng(6060);
+        picture_.assign(static_cast<size_t>(kWidth * kHeight), 0);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                uint32_t c = kWhite;
+                const bool ring = x >= 200 && x < 280 && y >= 200 && y < 250 &&
+                                  !(x >= 220 && x < 260 && y >= 215 && y < 235);
+                if (ring) c = kRed;
+                if (x >= 225 && x < 235 && y >= 220 && y < 230) c = kBlue; // an island in the hole
+                if ((x >= 30 && x < 60 && y >= 30 && y < 60) || (x >= 60 && x < 90 && y >= 60 && y < 90))
+                    c = kBlue;
+                if (x >= 100 && x < 180 && y >= 20 && y < 120 && x % 2 == 0) c = kRed; // stripes
+                if (x >= 10 && x < 120 && y >= 150 && y < 255)
+                    c = rng() % 3 == 0 ? kBlue : rng() % 2 ? kWhite : 0x00F4F4F0;
+                if (x >= 236 && x < 246)
+                    c = 0x00FFFFFF - static_cast<uint32_t>((y % 64) * 0x010101); // a ramp over a seam
+                picture_[static_cast<size_t>(y * kWidth + x)] =
+                    c | (static_cast<uint32_t>(rng() % 256) << 24);
+            }
+        for (int y = 0; y < kHeight; ++y)
+            plane()->pb_put(static_cast<short>(y), 0, kWidth, &picture_[static_cast<size_t>(y * kWidth)]);
+    }
+    void TearDown() override {
+        g_wand.area_rect_on = false;
+        current_canvas = nullptr;
+        dispose_picture(doc_);
+        kept_.put_back();
+        WandSets::TearDown();
+    }
+    IPictureDatabase* plane() { return slot_database(doc_->image_plane); }
+    std::vector<uint32_t> pixels() {
+        std::vector<uint32_t> out(static_cast<size_t>(kWidth * kHeight));
+        for (int y = 0; y < kHeight; ++y)
+            plane()->pb_get(static_cast<short>(y), 0, kWidth, &out[static_cast<size_t>(y * kWidth)]);
+        return out;
+    }
+    // The mask the wand should leave, from the canvas as it was before the click.
+    std::vector<uint32_t> expected(const std::vector<uint32_t>& before, int sx, int sy, bool contiguous,
+                                   bool added, Rect area) {
+        std::vector<uint8_t> marked(before.size(), 0);
+        const auto inside = [&](int x, int y) {
+            return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+        };
+        const auto joins = [&](int x, int y) {
+            return inside(x, y) && !marked[static_cast<size_t>(y * kWidth + x)] &&
+                   wand_color_in_set(before[static_cast<size_t>(y * kWidth + x)]);
+        };
+        if (contiguous) {
+            std::vector<std::pair<int, int>> queue{{sx, sy}};
+            marked[static_cast<size_t>(sy * kWidth + sx)] = 1;
+            for (size_t head = 0; head < queue.size(); ++head) {
+                const auto [x, y] = queue[head];
+                for (const auto& [nx, ny] :
+                     {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1}, std::pair{x, y + 1}})
+                    if (joins(nx, ny)) {
+                        marked[static_cast<size_t>(ny * kWidth + nx)] = 1;
+                        queue.emplace_back(nx, ny);
+                    }
+            }
+        } else {
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (joins(x, y)) marked[static_cast<size_t>(y * kWidth + x)] = 1;
+        }
+        std::vector<uint32_t> out = before;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (!added) out[i] |= 0xff000000u;
+            if (!marked[i]) continue;
+            uint32_t p = before[i];
+            wand_mask_value(&p);
+            out[i] = (out[i] & 0x00ffffffu) | (p & 0xff000000u);
+        }
+        return out;
+    }
+    static constexpr int16_t kHeight = 260, kWidth = 300;
+    canvas* doc_ = nullptr;
+    std::vector<uint32_t> picture_;
+    saved_globals kept_;
+};
+
+TEST_F(WandMask, EveryShapeToleranceAndStyleMatchesThePlainReference) {
+    const Rect whole{0, 0, kHeight, kWidth};
+    const struct {
+        const char* what;
+        int x, y, tolerance, feather;
+        bool contiguous, added, area_on;
+        Rect area;
+    } cases[] = {
+        {"white around everything, tolerance 0", 5, 5, 0, 0, true, false, false, whole},
+        {"the red ring around its hole, cut by the ramp", 205, 205, 0, 0, true, false, false, whole},
+        {"the island in the hole, alone", 228, 222, 0, 0, true, false, false, whole},
+        {"a corner-touching square, not its neighbour", 40, 40, 10, 0, true, false, false, whole},
+        {"one stripe of many", 100, 50, 0, 0, true, false, false, whole},
+        {"the gaps between the stripes join above them", 101, 50, 20, 0, true, false, false, whole},
+        {"noise, near white within the tolerance", 11, 151, 24, 0, true, false, false, whole},
+        {"the ramp across a seam, widened", 240, 3, 60, 0, true, false, false, whole},
+        {"the most tolerance takes everything", 150, 130, 255, 0, true, false, false, whole},
+        {"a feather grades the values", 240, 10, 30, 220, true, false, false, whole},
+        {"every blue pixel anywhere", 45, 45, 0, 0, false, false, false, whole},
+        {"every near-white pixel, feathered: graded values side by side", 5, 5, 0, 235, false, false, false,
+         whole},
+        {"every match, added to the mask there was", 11, 151, 16, 0, false, true, false, whole},
+        {"inside an area crossing seams", 238, 238, 30, 0, true, false, true, Rect{100, 230, 255, 290}},
+        {"every match inside an area", 45, 45, 0, 230, false, true, true, Rect{33, 35, 247, 250}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        use_settings(c.tolerance, c.feather, false, c.contiguous, c.added ? 1 : 0);
+        g_wand.area_rect_on = c.area_on;
+        g_wand.area_rect = c.area;
+        const std::vector<uint32_t> before = pixels();
+        sample_wand_seed(doc_, c.x, c.y);
+        g_wand.sampled = true;
+        ASSERT_TRUE(apply_magic_wand(false));
+        const std::vector<uint32_t> want =
+            expected(before, c.x, c.y, c.contiguous, c.added, c.area_on ? c.area : whole);
+        const std::vector<uint32_t> got = pixels();
+        int wrong = 0;
+        for (size_t i = 0; i < got.size() && wrong < 5; ++i)
+            if (got[i] != want[i]) {
+                ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << std::hex << " is 0x" << got[i]
+                              << ", not 0x" << want[i];
+                ++wrong;
+            }
+    }
 }
 
 TEST(WandBitmaps, ClearZerosTheBlockAndFreeGivesNull) {

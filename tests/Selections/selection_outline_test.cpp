@@ -2,6 +2,8 @@
 // inside and outside, the bounds returned, the node pool's blocks, and running out of nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -56,7 +58,9 @@ class SelectionOutline : public ::testing::Test {
         }
         return out;
     }
-    Rect trace() { return rebuild_outline_from_mask(c_->image_plane, Rect{0, 0, 16, 16}, &c_->selection_outline); }
+    Rect trace() {
+        return rebuild_outline_from_mask(c_->image_plane, Rect{0, 0, 16, 16}, &c_->selection_outline);
+    }
     canvas* c_ = nullptr;
     saved_globals globals_{current_canvas};
 };
@@ -101,8 +105,8 @@ struct threshold_case {
 };
 
 TEST_F(SelectionOutline, BelowHalfIsInsideAndAnythingButUnselectedIsBounded) {
-    const threshold_case cases[] = {{0, true, true}, {127, true, true}, {128, false, true}, {254, false, true},
-                                    {255, false, false}};
+    const threshold_case cases[] = {
+        {0, true, true}, {127, true, true}, {128, false, true}, {254, false, true}, {255, false, false}};
     for (const threshold_case& t : cases) {
         SCOPED_TRACE(int(t.top));
         release_outline(&c_->selection_outline);
@@ -158,6 +162,136 @@ TEST_F(SelectionOutline, RebuildingTheSelectionTracesTheNewMask) {
     EXPECT_EQ(segments().size(), 8u);
     EXPECT_EQ(marquee_valid, 0);
     EXPECT_EQ(c_->selection_bounds.left, 5);
+}
+
+// Masks wide enough for the trace to pass long stretches of one side at once, with odd widths and areas
+// off the picture's corner, against a plain trace cell by cell: the same segments in the same order, the
+// same bounds. Blocks, holes, single pixels, runs of every length about the sixteen pixels passed at once,
+// noise, and rows all inside or all outside.
+TEST_F(SelectionOutline, WideMasksTraceAsThePlainCellByCellTrace) {
+    constexpr int16_t w = 157, h = 45;
+    canvas* wide = new_canvas(h, w, nullptr, 0x00FFFFFF, false);
+    ASSERT_NE(wide, nullptr);
+    current_canvas = wide;
+    std::mt19937 rng(777);
+    std::vector<uint8_t> tops(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t t = 0xff;
+            if (x >= 20 && x < 120 && y >= 5 && y < 30) t = 0;                        // a wide block
+            if (x >= 40 && x < 70 && y >= 10 && y < 20) t = 0xff;                     // its hole
+            if (x == 90 && y == 15) t = 0xff;                                         // a one-pixel hole
+            if (y == 35 && x % 19 == 3) t = 0x10;                                     // lone pixels
+            if (y >= 30 && y < 35 && x < 125 && (x / (15 + y - 30)) % 2 == 1) t = 0;  // runs of 15 to 19
+            if (y >= 36 && y < 41 && x < 125 && ((x + 3) / (y - 22)) % 2 == 1) t = 0; // runs of 14 to 18
+            if (x >= 125 && y >= 2 && y < 40) t = static_cast<uint8_t>(rng()); // noise to the right edge
+            if (y >= 41) t = 0;                                                // whole rows inside
+            tops[static_cast<size_t>(y * w + x)] = t;
+        }
+    for (int16_t y = 0; y < h; ++y) {
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        for (int x = 0; x < w; ++x)
+            row[static_cast<size_t>(x)] = uint32_t{tops[static_cast<size_t>(y * w + x)]} << 24;
+        slot_database(wide->image_plane)->pb_put(y, 0, w, row.data());
+    }
+    // The plain trace: every cell of the area, outside beyond it, horizontal pieces that meet merged.
+    const auto plain = [&](const Rect& a, Rect* bounds) {
+        using fixed_segment = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+        std::vector<fixed_segment> out;
+        const auto in = [&](int x, int y) {
+            return x >= a.left && x < a.right && y >= a.top && y < a.bottom &&
+                   tops[static_cast<size_t>(y * w + x)] < 128;
+        };
+        const auto add = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+            if (!out.empty() && y1 == y2) {
+                auto& [lx1, ly1, lx2, ly2] = out.back();
+                if (ly1 == ly2 && ly2 == y1 && lx2 == x1) {
+                    lx2 = x2;
+                    return;
+                }
+            }
+            out.emplace_back(x1, y1, x2, y2);
+        };
+        constexpr int32_t one = 65536, half = 32768;
+        for (int y = a.top; y <= a.bottom; ++y)
+            for (int x = a.left; x <= a.right; ++x) {
+                const int code = (in(x - 1, y - 1) ? 8 : 0) | (in(x, y - 1) ? 4 : 0) |
+                                 (in(x - 1, y) ? 2 : 0) | (in(x, y) ? 1 : 0);
+                const int32_t cx = x * one, cy = y * one, l = cx - half, r = cx + half, t = cy - half,
+                              b = cy + half;
+                switch (code) {
+                case 1:
+                case 14:
+                    add(cx, cy, r, cy);
+                    add(cx, cy, cx, b);
+                    break;
+                case 2:
+                case 13:
+                    add(l, cy, cx, cy);
+                    add(cx, cy, cx, b);
+                    break;
+                case 3:
+                case 12:
+                    add(l, cy, r, cy);
+                    break;
+                case 4:
+                case 11:
+                    add(cx, t, cx, cy);
+                    add(cx, cy, r, cy);
+                    break;
+                case 5:
+                case 10:
+                    add(cx, t, cx, b);
+                    break;
+                case 6:
+                case 9:
+                    add(cx, t, cx, b);
+                    add(l, cy, r, cy);
+                    break;
+                case 7:
+                case 8:
+                    add(cx, t, cx, cy);
+                    add(l, cy, cx, cy);
+                    break;
+                default:
+                    break;
+                }
+            }
+        int top = a.bottom, left = a.right, bottom = a.top, right = a.left;
+        for (int y = a.top; y < a.bottom; ++y)
+            for (int x = a.left; x < a.right; ++x)
+                if (tops[static_cast<size_t>(y * w + x)] != 0xff)
+                    top = std::min(top, y), bottom = std::max(bottom, y + 1), left = std::min(left, x),
+                    right = std::max(right, x + 1);
+        *bounds = top < bottom ? Rect{static_cast<int16_t>(top), static_cast<int16_t>(left),
+                                      static_cast<int16_t>(bottom), static_cast<int16_t>(right)}
+                               : Rect{0, 0, 0, 0};
+        std::vector<segment> pieces;
+        for (const auto& [x1, y1, x2, y2] : out)
+            pieces.emplace_back(x1 / 65536.0, y1 / 65536.0, x2 / 65536.0, y2 / 65536.0);
+        return pieces;
+    };
+    for (const Rect& area :
+         {Rect{0, 0, h, w}, Rect{3, 17, 44, 150}, Rect{0, 1, 45, 18}, Rect{30, 100, 45, 157}}) {
+        SCOPED_TRACE(testing::Message() << "area " << area.top << "," << area.left << " to " << area.bottom
+                                        << "," << area.right);
+        release_outline(&wide->selection_outline);
+        const Rect got = rebuild_outline_from_mask(wide->image_plane, area, &wide->selection_outline);
+        std::vector<segment> traced;
+        for (const list_node* n = wide->selection_outline.next; n != &wide->selection_outline; n = n->next) {
+            const auto* seg = reinterpret_cast<const outline_segment*>(n);
+            traced.emplace_back(seg->x1 / 65536.0, seg->y1 / 65536.0, seg->x2 / 65536.0, seg->y2 / 65536.0);
+        }
+        Rect want{};
+        EXPECT_EQ(traced, plain(area, &want));
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.bottom, want.bottom);
+        EXPECT_EQ(got.right, want.right);
+    }
+    release_outline(&wide->selection_outline);
+    current_canvas = c_;
+    dispose_picture(wide);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Brushes/brush_commands.h"
 #include "Brushes/brush_dab_sets.h"
 #include "Brushes/brush_keys.h"
+#include "Pictures/plane_access.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "support/brush_library_fixture.h"
 #include "Brushes/current_variant.h"
@@ -49,8 +50,9 @@ class CachedVariantPaint : public brushtest::LibraryTest {
                              v = brushtest::pname(variant);
         return load_variant_by_names(library.data(), c.data(), v.data(), true);
     }
-    // The stroke played on a fresh white document with the current brush.
-    static std::vector<uint32_t> paint() {
+    // The stroke played on a fresh white document with the current brush; with dark_shown, the count of
+    // pixels the document shows dark (its wet paint over the image) goes there.
+    static std::vector<uint32_t> paint(size_t* dark_shown = nullptr) {
         script_file lib;
         document doc(make_document(56, 140));
         script_session* s = create_session(session_kind_resource_chain, chain_kind_script);
@@ -60,6 +62,12 @@ class CachedVariantPaint : public brushtest::LibraryTest {
         EXPECT_TRUE(compile_text_script_text(s, kStroke, sizeof kStroke - 1));
         EXPECT_EQ(dispose_session(s), noErr);
         EXPECT_TRUE(play_script_now(id, chain_kind_script));
+        if (dark_shown) {
+            *dark_shown = 0;
+            for (int16_t y = 0; y < doc.c->height; ++y)
+                for (int16_t x = 0; x < doc.c->width; ++x)
+                    if ((get_wet_pixel(doc.c, x, y) & 0xFF) < 0xC0) ++*dark_shown;
+        }
         return read_plane(doc.c);
     }
     static bool kept(const std::string& category, const std::string& variant) {
@@ -156,6 +164,34 @@ TEST_F(CachedVariantPaint, EachToolsDefaultVariantPaintsAStroke) {
             EXPECT_GT(dark, 20u) << "the stroke painted";
         else
             EXPECT_EQ(dark, 0u) << "nothing to move";
+    }
+}
+
+// The shipped wet paint variants: a played stroke of the buildups leaves the document's image white and
+// lays wet paint that shows dark over it; the eraser, on a document without wet paint, lays none.
+TEST_F(CachedVariantPaint, TheWetPaintVariantsLayWetPaint) {
+    const struct {
+        const char* variant;
+        int16_t pen_type;
+        bool lays;
+    } cases[] = {
+        {"Grainy Wet Paint", pen_grain_wet_paint_subtractive, true},
+        {"Wet Paint Diffuse", pen_wet_paint_diffuse_subtractive, true},
+        {"Wet Paint Eraser", pen_wet_paint_remove_density, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        ASSERT_TRUE(choose("Wet Paint", c.variant));
+        EXPECT_EQ(current_variant.pen_type, c.pen_type);
+        size_t dark_image = 0, dark_shown = 0;
+        for (uint32_t p : paint(&dark_shown))
+            if ((p & 0xFF) < 0xC0) ++dark_image;
+        EXPECT_EQ(dark_image, 0u) << "the image stays white while the paint is wet";
+        if (c.lays) {
+            EXPECT_GT(dark_shown, 20u) << "the wet paint shows";
+        } else {
+            EXPECT_EQ(dark_shown, 0u);
+        }
     }
 }
 

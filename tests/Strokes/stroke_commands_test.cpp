@@ -87,10 +87,6 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
              c->current_channel = h;
              current_variant.pen_type = pen_wet_paint_remove_density;
          }},
-        {"wet paint method, which the engine does not lay",
-         [](canvas*, picture*, channel_entry*) {
-             current_variant.pen_type = pen_wet_paint_diffuse_subtractive;
-         }},
         {"hidden mask channel",
          [](canvas* c, picture*, channel_entry* h) {
              h->kind = channel_canvas_mask;
@@ -116,6 +112,25 @@ TEST_F(StrokeCommandsTest, RefusalsStopTheScriptAndLeaveNoStrokeOpen) {
     layer->kind = picture_kind_pixel;
     layer->flags = 0;
     doc.c->current_channel = nullptr;
+}
+
+// A played stroke of a wet paint method starts on a pixel layer, which then holds wet paint to lay it in.
+TEST_F(StrokeCommandsTest, AWetPaintStrokeStartsWithItsLayerReadyForWetPaint) {
+    for (int16_t pen :
+         {pen_grain_wet_paint_subtractive, pen_wet_paint_remove_density, pen_wet_paint_diffuse_subtractive}) {
+        SCOPED_TRACE(pen);
+        document doc(make_document(40, 40));
+        picture* layer = add_layer(doc.c, 20, 20, 0, 0);
+        doc.c->current_layer = layer;
+        current_variant.pen_type = pen;
+        playback_node node{};
+        const int before = boxes();
+        EXPECT_TRUE(run_start(&node));
+        EXPECT_EQ(boxes(), before) << "no refusal";
+        EXPECT_NE(layer->wet_paint, nullptr);
+        EXPECT_NE(slot_database(layer->aux_plane), nullptr);
+        finish_played_stroke(&node);
+    }
 }
 
 TEST_F(StrokeCommandsTest, ALiquidInkBrushStartsOnALiquidInkLayerOfItsOwn) {

@@ -31,6 +31,7 @@
 #include "Scripts/undo_apply.h"
 #include "Pictures/layer_tree.h"
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Selections/channel_entry.h"
 #include "Selections/frisket.h"
 #include "Shapes/shape_layer.h"
 #include "support/polygon_shape.h"
@@ -841,23 +842,26 @@ TEST_F(StrokeInputTest, SamplesAreTakenInTheDocumentWindowsCoordinates) {
     frame.stop();
 }
 
-// The wet paint methods lay no paint: a click with one of them says so and starts no stroke, leaving the
-// layer and its undo list as they were; the method next to them paints.
-TEST_F(StrokeInputTest, AWetPaintMethodIsRefusedWithAMessage) {
+// A click with a wet paint method starts a stroke that lays wet paint on the layer; on a mask it is refused
+// with its message and no point reaches the driver.
+TEST_F(StrokeInputTest, AWetPaintMethodPaintsALayerAndIsRefusedOnAMask) {
     saved_globals keep{current_variant.pen_type};
+    channel_entry mask{nullptr, nullptr, channel_layer_own_mask, nullptr};
     const struct {
         int16_t pen_type;
+        bool on_mask;
         int message;
     } cases[] = {
-        {pen_grain_wet_paint_subtractive, 644},
-        {pen_wet_paint_remove_density, 644},
-        {pen_wet_paint_diffuse_subtractive, 644},
-        {pen_grain_colorize, 0},
+        {pen_grain_wet_paint_subtractive, false, 0},   {pen_wet_paint_remove_density, false, 0},
+        {pen_wet_paint_diffuse_subtractive, false, 0}, {pen_grain_wet_paint_subtractive, true, 643},
+        {pen_wet_paint_remove_density, true, 643},     {pen_grain_colorize, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pen_type);
+        SCOPED_TRACE(c.on_mask ? "mask" : "layer");
         handed().clear();
         current_variant.pen_type = c.pen_type;
+        doc_->c->current_channel = c.on_mask ? &mask : nullptr;
         bool started = false;
         const int shown =
             numbered_messages::shown_by(std::string(GESSARY_BUILD_DIR) + "/wet-method-messages.rsrc", [&] {
@@ -868,10 +872,13 @@ TEST_F(StrokeInputTest, AWetPaintMethodIsRefusedWithAMessage) {
             event_record up = click(30, 40);
             end_brush_stroke(&up);
         }
+        doc_->c->current_channel = nullptr;
         EXPECT_EQ(shown, c.message);
         EXPECT_EQ(started, c.message == 0);
         if (c.message != 0) {
             EXPECT_TRUE(handed().empty()) << "no point reached the stroke driver";
+        } else if (!c.on_mask) {
+            ASSERT_NE(layer_->wet_paint, nullptr) << "the layer holds wet paint";
         }
     }
 }

@@ -13,12 +13,14 @@
 #include "EditOps/cubic_weights.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Platform/Daubery/daubery.h"
+#include "support/process_scratch.h"
 
-// Points the tile library at a new folder under the temporary directory, named from stem, and starts it.
+// Points the tile library at a new folder under the temporary directory, named from stem, and starts it;
+// the folder goes when the test process exits.
 // Fatal failures stop the caller when it runs this inside ASSERT_NO_FATAL_FAILURE.
 inline void start_scratch_tile_library(const char* stem) {
-    std::string base = std::filesystem::temp_directory_path().string() + "/" + stem + "-XXXXXX";
-    ASSERT_NE(mkdtemp(base.data()), nullptr);
+    const std::string base = process_scratch::make_folder(stem);
+    ASSERT_FALSE(base.empty());
     std::string folder = base + "/";
     std::string prefixed(1, static_cast<char>(folder.size()));
     prefixed += folder;

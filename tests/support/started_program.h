@@ -15,15 +15,15 @@
 #include "Base/app_globals.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Platform/Win32/win32.h"
+#include "support/process_scratch.h"
 
 namespace started_program {
 
 // Gives the run a private user folder and runtime folder and the headless presenter, so that start-up
-// neither reads nor writes the user's; the folder made.
+// neither reads nor writes the user's; the folder made, which goes when the test process exits.
 inline std::string private_environment() {
-    char pattern[] = "/tmp/gessary_started_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    const std::string root = made ? made : "/tmp";
+    const std::string made = process_scratch::make_folder("gessary_started", '_');
+    const std::string root = made.empty() ? "/tmp" : made;
     const std::string data = root + "/data", run = root + "/run";
     mkdir(data.c_str(), 0700);
     mkdir(run.c_str(), 0700);

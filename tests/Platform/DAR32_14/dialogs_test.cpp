@@ -543,3 +543,66 @@ TEST_F(DialogTest, ALongTextScrollsSoThatTheCaretStaysInItsField) {
 }
 
 } // namespace
+
+namespace {
+
+// A password field: a bullet for each character whatever it is, the caret and presses counted in
+// bullets, and a double-click that selects the whole text rather than a word of it.
+TEST_F(DialogTest, ASecretFieldShowsABulletForEachCharacter) {
+    WindowPtr d = shown_dialog(9100);
+    ASSERT_NE(d, nullptr);
+    hide_dialog_item(d, 7);
+    set_dialog_item_secret(d, 6, true);
+    EXPECT_TRUE(dialog_item_secret(d, 6));
+    EXPECT_FALSE(dialog_item_secret(d, 4));
+    set_dialog_item_secret(d, 2, true); // not an edit text: nothing changes
+    EXPECT_FALSE(dialog_item_secret(d, 2));
+    Rect box{};
+    get_dialog_item(d, 6, nullptr, nullptr, &box);
+    Rect content{};
+    get_window_bounds(d, window_bounds_content, &content);
+    const int columns = content.right - content.left;
+    dar_input::set_ticks_for_testing(1000);
+    // The field's pixels as drawn with the dialog's other field current.
+    auto field_pixels = [&](const std::string& text) {
+        Str255 p;
+        set_pstring(p, text);
+        set_dialog_item_text(d, 6, p);
+        dialog_input::click_item(d, 4);
+        pump();
+        invalidate_window_rect(d, &d->port_rect);
+        pump();
+        const std::vector<uint32_t> all = window_png::window_content(d);
+        std::vector<uint32_t> pixels;
+        for (int v = box.top; v < box.bottom; ++v)
+            for (int h = box.left; h < box.right; ++h)
+                pixels.push_back(all.at(size_t(v) * size_t(columns) + size_t(h)));
+        return pixels;
+    };
+    const std::vector<uint32_t> wide = field_pixels("WM@#");
+    EXPECT_EQ(field_pixels("il.,"), wide) << "the characters never show";
+    EXPECT_NE(field_pixels("il."), wide) << "their count does";
+    EXPECT_EQ(item_text(d, 6), "il.") << "the text itself is kept";
+    set_dialog_item_secret(d, 6, false);
+    EXPECT_NE(field_pixels("WM@#"), wide) << "the same text shown as itself";
+    set_dialog_item_secret(d, 6, true);
+    (void)field_pixels("WM@#");
+    EXPECT_FALSE(dialog_input::write_window_png(d, "dialog_secret_field.png").empty());
+
+    // Presses land between bullets, whatever the characters' own widths.
+    dar_input::set_ticks_for_testing(2000);
+    dialog_input::click_at(d, Point{int16_t((box.top + box.bottom) / 2), int16_t(box.left + 2 + 8 * 2 + 1)});
+    pump();
+    const dialog_text_field* f = get_dialog_text_field(d);
+    ASSERT_EQ(get_dialog_edit_index(d), 5);
+    EXPECT_TRUE(f->secret);
+    EXPECT_EQ(f->selection_start, 2);
+    EXPECT_EQ(f->selection_end, 2);
+    dialog_input::click_at(d, Point{int16_t((box.top + box.bottom) / 2), int16_t(box.left + 2 + 8 * 2 + 1)});
+    pump();
+    EXPECT_EQ(f->selection_start, 0) << "a double-click selects the whole password";
+    EXPECT_EQ(f->selection_end, 4);
+    dar_input::reset_ticks_for_testing();
+}
+
+} // namespace

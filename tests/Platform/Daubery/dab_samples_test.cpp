@@ -1,15 +1,19 @@
 // A sheet of sample strokes, one per computed dab type (columns) and method (rows), painted through
 // the engine's stroke calls and written as brush_samples.png in the build folder for a person to look
-// at. Mask methods change the canvas mask, shown here as a grey veil. Below them a row per brush tool,
+// at. Mask methods change the canvas mask, shown here as a grey veil; the wet paint methods lay wet
+// paint, shown over the image (the eraser lifting a band of it). Below them a row per brush tool,
 // then a row per liquid ink dab type on a liquid ink layer of its own, rendered over paper: ink plus
 // colour, softened, presoftened, and ink over a stroke of resist.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Brushes/captured_dab.h"
+#include "Pictures/picture_lifecycle.h"
 #include "Platform/Daubery/brush_dab.h"
 #include "Platform/Daubery/daubery.h"
+#include "Platform/Daubery/zizuduv_ore.h"
 #include "Platform/Display/headless_presenter.h"
 #include "WetMedia/liquid_ink_layer.h"
 #include "dab_test_support.h"
@@ -20,8 +24,8 @@ namespace {
 using namespace dabtest;
 
 constexpr int kCellW = 150, kCellH = 56;
-constexpr int16_t kMethods[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                17, 18, 19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+constexpr int16_t kMethods[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                19, 20, 21, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37};
 constexpr int kMethodRows = sizeof(kMethods) / sizeof(kMethods[0]);
 // Below the methods, a row per brush tool, painted with the cover method: plain, with the pen tilted
 // toward a bearing, with more flow and load, and over stripes of colour for the tools that move or
@@ -36,6 +40,19 @@ constexpr uint32_t kPaper = 0x00F4F0E6;
 
 bool is_mask_method(int16_t pen) {
     return pen >= 28 && pen <= 33;
+}
+
+// The wet paint rows lay their paint into the canvas's wet-paint plane, shown over the sheet as the
+// compositor shows it; the wet eraser's row starts under a band of wet paint for it to lift.
+constexpr uint32_t kWetBand = 0x40C06030;
+int row_of_method(int16_t pen) {
+    for (int row = 0; row < kMethodRows; ++row)
+        if (kMethods[row] == pen) return row;
+    return -1;
+}
+bool in_wet_band(int y) {
+    return y / kCellH == row_of_method(pen_wet_paint_remove_density) &&
+           std::abs(y % kCellH - kCellH / 2) < 14;
 }
 
 uint32_t background(int x, int y) {
@@ -176,6 +193,14 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
     w.context.slot[ctx_captured_dab_rows] = &captured_dab_rows;
     w.context.slot[ctx_captured_dab_cols] = &captured_dab_cols;
     w.functions.read_captured_dab = &read_captured_dab;
+    ASSERT_TRUE(ensure_wet_paint(c));
+    IPictureDatabase* wet = slot_database(c->aux_plane);
+    {
+        const std::vector<uint32_t> band(static_cast<size_t>(width), kWetBand);
+        for (int y = 0; y < height; ++y)
+            if (in_wet_band(y)) wet->pb_put(static_cast<short>(y), 0, static_cast<short>(width), band.data());
+        c->wet_paint->SetWetRect(Rect{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)});
+    }
 
     for (int row = 0; row < kMethodRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
@@ -213,15 +238,39 @@ TEST(DabSamples, SheetOfEveryDabTypeAndMethod) {
 
     // Every cell shows its stroke.
     std::vector<uint32_t> sheet(static_cast<size_t>(width) * height);
+    std::vector<uint32_t> wet_sheet(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        uint32_t* row = sheet.data() + static_cast<size_t>(y) * width;
+        uint32_t* wet_row = wet_sheet.data() + static_cast<size_t>(y) * width;
+        db_of(c)->pb_get(static_cast<short>(y), 0, static_cast<short>(width), row);
+        wet->pb_get(static_cast<short>(y), 0, static_cast<short>(width), wet_row);
+    }
+    EXPECT_EQ(sheet, [&] {
+        std::vector<uint32_t> plain(sheet.size());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (row_of_method(pen_grain_wet_paint_subtractive) <= y / kCellH && y / kCellH < kMethodRows)
+                    plain[static_cast<size_t>(y) * width + x] = background(x, y);
+                else
+                    plain[static_cast<size_t>(y) * width + x] = sheet[static_cast<size_t>(y) * width + x];
+        return plain;
+    }()) << "the wet paint rows leave the image as it was";
     for (int y = 0; y < height; ++y)
-        db_of(c)->pb_get(static_cast<short>(y), 0, static_cast<short>(width),
-                         sheet.data() + static_cast<size_t>(y) * width);
+        c->wet_paint->ApplyWetPaint(sheet.data() + static_cast<size_t>(y) * width,
+                                    wet_sheet.data() + static_cast<size_t>(y) * width,
+                                    static_cast<short>(width), 0x10000);
     for (int row = 0; row < kRows; ++row) {
         for (int col = 0; col < kCols; ++col) {
             int changed = 0;
             for (int y = row * kCellH; y < (row + 1) * kCellH; ++y)
-                for (int x = col * kCellW; x < (col + 1) * kCellW; ++x)
-                    changed += sheet[static_cast<size_t>(y) * width + x] != background(x, y);
+                for (int x = col * kCellW; x < (col + 1) * kCellW; ++x) {
+                    const size_t at = static_cast<size_t>(y) * width + x;
+                    // The wet eraser's mark is what it lifted of the band.
+                    if (row < kMethodRows && kMethods[row] == pen_wet_paint_remove_density)
+                        changed += wet_sheet[at] != (in_wet_band(y) ? kWetBand : 0u);
+                    else
+                        changed += sheet[at] != background(x, y);
+                }
             // A single-pixel stroke is a line; bandpass of a single pixel has no rim to paint.
             if (row >= kMethodRows) {
                 // The knife moves paint only where there is some to move.

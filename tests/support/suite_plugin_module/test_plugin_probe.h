@@ -7,6 +7,12 @@
 inline constexpr char kSelectorTestProbe[] = "Test Plug-in Probe";
 // The selector the host runs a filter plug-in with.
 inline constexpr char kSelectorTestFilterGo[] = "Plugin Filter Go";
+// The selectors the module answers as a plug-in layer plug-in, and its masks.
+inline constexpr char kSelectorTestLayerMenuHit[] = "Plugin Floater Menu Hit";
+inline constexpr char kSelectorTestLayerOptions[] = "Plugin Floater Options";
+inline constexpr char kSelectorTestLayerRender[] = "Plugin Floater Render";
+inline constexpr uint32_t kTestLayerFirstMask = 0x00FFFFFFu;
+inline constexpr uint32_t kTestLayerMaskStep = 0x00FF0000u;
 
 struct test_plugin_probe {
     static constexpr int kMostCalls = 32;
