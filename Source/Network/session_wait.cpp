@@ -5,7 +5,7 @@
 
 #include "Network/session_core.h"
 #include "Network/session_messages.h"
-#include "Platform/Tollix/tollix_platform.h"
+#include "Platform/DAR32_14/dar_events.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void set_session_wait_clock(const session_wait_clock& clock) {
 }
 
 uint32_t session_wait_ticks() {
-    return wait_clock.ticks != nullptr ? wait_clock.ticks() : TQXPlatformUtilities::TickCount();
+    return wait_clock.ticks != nullptr ? wait_clock.ticks() : get_ticks();
 }
 
 void session_wait_pause() {

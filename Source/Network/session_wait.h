@@ -1,7 +1,8 @@
 #pragma once
 // Waits that serve the session while the user waits (leaving, a file's start being taken, a file on its
 // way): each pass pumps the session as the main loop would and pauses 10 ms, the receive thread and the
-// timer going on meanwhile. The ticks are the platform's, unless a test gives a clock of its own.
+// timer going on meanwhile. The ticks are the window layer's (60 a second), unless a test gives a clock
+// of its own.
 #include <cstdint>
 #include <functional>
 
@@ -11,7 +12,7 @@ struct session_wait_clock {
     uint32_t (*ticks)() = nullptr;
     void (*pause)() = nullptr;
 };
-// Null members take the platform's tick count and a 10 ms sleep.
+// Null members take the window layer's ticks and a 10 ms sleep.
 void set_session_wait_clock(const session_wait_clock& clock);
 uint32_t session_wait_ticks();
 void session_wait_pause();

@@ -14,6 +14,7 @@
 #include "Network/session_flags.h"
 #include "Network/session_lights.h"
 #include "Network/session_notices.h"
+#include "Network/session_wait.h"
 #include "Platform/DAR32_14/dar_events.h"
 
 namespace {
@@ -162,6 +163,17 @@ TEST_F(session_core_test, TheLoopsPumpCountsSixtiethsOfASecond) {
     dar_input::reset_ticks_for_testing();
     ASSERT_EQ(core->departed.size(), 1u) << "660 ticks";
     EXPECT_EQ(notices, (std::vector<std::string>{"message 527"}));
+}
+
+// The waits that serve the session while the user waits (a leave, a sent file's start) count the same
+// ticks, unless a test gives its own clock.
+TEST(session_wait, TheWaitsCountTheWindowLayersTicks) {
+    set_session_wait_clock({});
+    dar_input::set_ticks_for_testing(5000000);
+    const uint32_t waited = session_wait_ticks();
+    const uint32_t shown = get_ticks();
+    dar_input::reset_ticks_for_testing();
+    EXPECT_LT(shown - waited, 60u) << waited;
 }
 
 TEST_F(session_core_test, LeaveEndsOnceAcknowledgedOrWhenItsTicksRunOut) {
