@@ -31,7 +31,7 @@ const char* const kCanvasCommands[] = {
     "Canvas Select Color",  "Tracing Paper", nullptr};
 
 constexpr uint32_t kLabButtonFlags = 0x8000a00;
-constexpr int16_t kShadeMask = 1021;
+constexpr int16_t kShadeMask = 1022, kShadeHeight = 3;
 constexpr int16_t kButtonHeight = 20, kButtonWidth = 164, kButtonStep = 34, kButtonInset = 8;
 constexpr int32_t kLabBlockHeader = int32_t(sizeof(Rect));
 
@@ -76,11 +76,9 @@ bool add_page(palette_record* p, int16_t id, const brush_lab_palette_page& page)
         const auto top = int16_t(kButtonInset + (i / 2) * kButtonStep);
         const auto left = int16_t(kButtonInset + (i % 2) * (kButtonWidth + kButtonInset));
         const Rect button{top, left, int16_t(top + kButtonHeight), int16_t(left + kButtonWidth)};
-        // The mask at its own size under the button's middle: its darkest rows show below the button's
-        // frame.
-        const auto middle = int16_t(left + kButtonWidth / 2);
-        const Rect shade{int16_t(top + kButtonHeight), int16_t(middle - 16),
-                         int16_t(top + kButtonHeight + 16), int16_t(middle + 16)};
+        // A soft edge as wide as the button along its lower side, darkest next to it.
+        const Rect shade{int16_t(top + kButtonHeight), left, int16_t(top + kButtonHeight + kShadeHeight),
+                         int16_t(left + kButtonWidth)};
         if (Handle mask = shade_mask(p)) {
             auto* shadow = new (std::nothrow) shaped_shadow_object(-1, 0xA00, p, s, &shade, mask);
             if (!shadow) return false;

@@ -179,8 +179,8 @@ TEST(BrushLabXvfbScenario, DISABLED_TheLabHasItsMenuBarAndSwitchingPalette) {
     shot.grab_settled([] { x_input::pause_ms(20); });
     EXPECT_TRUE(shot.write("brush-lab/menus_xvfb.png"));
     // The shadow under the first button shows darker than the page beside it.
-    const POINT shaded = screen_of(lab, page.left + 8 + 82, page.top + 8 + 20 + 9),
-                plain = screen_of(lab, page.left + 4, page.top + 8 + 20 + 9);
+    const POINT shaded = screen_of(lab, page.left + 8 + 82, page.top + 8 + 20),
+                plain = screen_of(lab, page.left + 4, page.top + 8 + 20);
     EXPECT_LT(shot.at(shaded.x, shaded.y) & 0xFF, shot.at(plain.x, plain.y) & 0xFF) << "the shadow";
 
     // Another document in front: the program's menu bar again.
