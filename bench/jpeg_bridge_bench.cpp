@@ -141,16 +141,26 @@ std::string file_bytes(const std::string& path) {
 // The same file from both encoders and the same colours from both decoders (the spare byte aside).
 bool roads_agree() {
     const std::string ours = picture().folder + "/ours.jpg", theirs = picture().folder + "/theirs.jpg";
-    if (!encode_bridge(ours) || !encode_direct(theirs) || file_bytes(ours) != file_bytes(theirs)) return false;
+    if (!encode_bridge(ours) || !encode_direct(theirs) || file_bytes(ours) != file_bytes(theirs))
+        return false;
     std::vector<uint32_t> a, b;
     if (!decode_bridge(ours, a) || !decode_direct(ours, b)) return false;
+    if (!encode_bridge(picture().folder + "/decoded.jpg")) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if ((a[i] ^ b[i]) & 0x00FFFFFFu) return false;
     return true;
 }
 
+// Checked once, before any run: the roads agree, and the file both decoders read is in place whichever
+// benchmark runs first (with repetitions interleaved, a run's iteration count is fixed by its first
+// repetition, so a first decode of a missing file would make every later one run far too long).
+bool checked_once() {
+    static const bool agree = roads_agree();
+    return agree;
+}
+
 void BM_jpeg_encode_bridge(benchmark::State& state) {
-    if (!roads_agree()) {
+    if (!checked_once()) {
         state.SkipWithError("the bridge and libjpeg-turbo disagree");
         return;
     }
@@ -162,6 +172,10 @@ void BM_jpeg_encode_bridge(benchmark::State& state) {
 BENCHMARK(BM_jpeg_encode_bridge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_jpeg_encode_direct(benchmark::State& state) {
+    if (!checked_once()) {
+        state.SkipWithError("the bridge and libjpeg-turbo disagree");
+        return;
+    }
     const std::string path = picture().folder + "/theirs.jpg";
     for (auto _ : state)
         encode_direct(path);
@@ -170,11 +184,12 @@ void BM_jpeg_encode_direct(benchmark::State& state) {
 BENCHMARK(BM_jpeg_encode_direct)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_jpeg_decode_bridge(benchmark::State& state) {
-    const std::string path = picture().folder + "/ours.jpg";
-    if (!encode_bridge(path)) {
-        state.SkipWithError("the bridge failed");
+    if (!checked_once()) {
+        state.SkipWithError("the bridge and libjpeg-turbo disagree");
         return;
     }
+    // Its own copy: the encoding run rewrites ours.jpg.
+    const std::string path = picture().folder + "/decoded.jpg";
     std::vector<uint32_t> pixels;
     for (auto _ : state)
         if (!decode_bridge(path, pixels)) state.SkipWithError("the bridge failed");
@@ -183,7 +198,11 @@ void BM_jpeg_decode_bridge(benchmark::State& state) {
 BENCHMARK(BM_jpeg_decode_bridge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_jpeg_decode_direct(benchmark::State& state) {
-    const std::string path = picture().folder + "/ours.jpg";
+    if (!checked_once()) {
+        state.SkipWithError("the bridge and libjpeg-turbo disagree");
+        return;
+    }
+    const std::string path = picture().folder + "/decoded.jpg";
     std::vector<uint32_t> pixels;
     for (auto _ : state)
         decode_direct(path, pixels);
@@ -200,8 +219,10 @@ int main(int argc, char** argv) {
             const double ours = reporter.time_of(std::string("BM_jpeg_") + name + "_bridge/min_time:2.000");
             const double theirs = reporter.time_of(std::string("BM_jpeg_") + name + "_direct/min_time:2.000");
             if (ours > 0) std::printf("%s through the bridge: %.1f MB/s\n", name, kPixelBytes / (ours * 1e3));
-            if (theirs > 0) std::printf("%s libjpeg-turbo direct: %.1f MB/s\n", name, kPixelBytes / (theirs * 1e3));
-            if (ours > 0 && theirs > 0) std::printf("%s ratio (libjpeg-turbo time / ours): %.2f\n", name, theirs / ours);
+            if (theirs > 0)
+                std::printf("%s libjpeg-turbo direct: %.1f MB/s\n", name, kPixelBytes / (theirs * 1e3));
+            if (ours > 0 && theirs > 0)
+                std::printf("%s ratio (libjpeg-turbo time / ours): %.2f\n", name, theirs / ours);
         }
     });
     std::system(("rm -rf '" + picture().folder + "'").c_str());
