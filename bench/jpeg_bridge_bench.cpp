@@ -1,6 +1,7 @@
 // JPEG through the program's bridge against libjpeg-turbo called directly with the same settings: a
 // 2048 x 2048 painting-like picture encoded (quality 0.65 as the library's 64, floating-point DCT,
-// optimised Huffman tables, 72 dots per inch) into a file and decoded again row by row. Both roads give the
+// optimised Huffman tables, 72 dots per inch) into a file flushed to the disk, and decoded again row by
+// row. Both roads give the
 // same bytes and the same pixels, checked before timing. Throughput is in megabytes of picture pixels
 // (three bytes each) per second; each ratio is libjpeg-turbo's time over ours.
 #include <benchmark/benchmark.h>
@@ -90,8 +91,9 @@ bool encode_direct(const std::string& path) {
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::fclose(out);
-    return true;
+    // The bridge's file is flushed to the disk at the end, as a save must be: the same here.
+    const bool flushed = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+    return std::fclose(out) == 0 && flushed;
 }
 
 bool decode_bridge(const std::string& path, std::vector<uint32_t>& out) {
