@@ -162,9 +162,16 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
         break; // grey stays grey, CMYK and YCCK come out as CMYK
     }
     jpeg_start_decompress(info);
-    if (info->out_color_space == JCS_EXT_BGRX)
-        s->pixels = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                               info->output_width * 4, 1);
+    if (info->out_color_space == JCS_EXT_BGRX) {
+        // The library's vector colour conversion writes a row that starts on a 32-byte boundary past the
+        // caches; the merge reads it back at once, so the row starts 4 bytes past one.
+        s->pixels = static_cast<JSAMPARRAY>(
+            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, sizeof(JSAMPROW)));
+        auto* room = static_cast<JSAMPLE*>((*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info),
+                                                                     JPOOL_IMAGE, info->output_width * 4 + 64));
+        const size_t past = reinterpret_cast<uintptr_t>(room) % 32;
+        s->pixels[0] = room + (32 - past) % 32 + 4;
+    }
     h->width = static_cast<int32_t>(info->output_width);
     h->height = static_cast<int32_t>(info->output_height);
     h->row_bytes = static_cast<int32_t>(info->output_width) * info->output_components;
