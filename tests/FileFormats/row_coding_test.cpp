@@ -32,6 +32,36 @@ void build_code(uint64_t counts[256]) {
     ASSERT_TRUE(finish_huffman_decode_table(entries));
 }
 
+// The vector roads of the row preparation and of its undoing against the plain ones, byte for byte, the
+// previous rows too: rows of pixels and of bytes on both sides of the sixteen a step, the first row of a
+// record and those after it, with every byte value.
+TEST(RowCoding, PreparedRowsMatchThePlainForm) {
+    std::mt19937 random(11);
+    for (bool four : {true, false})
+        for (int32_t units : {1, 2, 3, 4, 5, 15, 16, 17, 31, 32, 33, 64, 257, 2055}) {
+            SCOPED_TRACE(testing::Message() << (four ? "pixels " : "bytes ") << units);
+            const int32_t row_bytes = four ? 4 * units : units;
+            Bytes fast_previous(size_t(row_bytes) + 16, 0x5A), plain_previous = fast_previous;
+            Bytes fast_read(size_t(row_bytes) + 16, 0x3C), plain_read = fast_read;
+            for (int r = 0; r < 4; ++r) {
+                std::vector<uint32_t> row(size_t(units + 4));
+                for (uint32_t& p : row)
+                    p = r == 3 ? 0xFF000000u : uint32_t(random());
+                Bytes fast(size_t(row_bytes) + 16, 0xA5), plain = fast;
+                prepare_coded_row(row.data(), four, row_bytes, r == 0, fast_previous.data(), fast.data());
+                prepare_coded_row_plain(row.data(), four, row_bytes, r == 0, plain_previous.data(),
+                                        plain.data());
+                ASSERT_EQ(fast, plain) << "row " << r;
+                ASSERT_EQ(fast_previous, plain_previous) << "row " << r;
+                Bytes undone = fast;
+                undo_row_deltas(undone.data(), row_bytes, r == 0, fast_read.data());
+                undo_row_deltas_plain(plain.data(), row_bytes, r == 0, plain_read.data());
+                ASSERT_EQ(undone, plain) << "row " << r;
+                ASSERT_EQ(fast_read, plain_read) << "row " << r;
+            }
+        }
+}
+
 TEST(RowCoding, ALongRunCodesAsFullAndLastPackets) {
     Bytes row(1000, 0x5A);
     Bytes coded = encode(row, false);
