@@ -480,8 +480,25 @@ int32_t decode_row(const uint8_t* coded, int32_t length, uint8_t* out, int32_t r
         int64_t bit = 0, bit_end = int64_t(end - in) * 8;
         while (o < o_end) {
             int16_t entry = 0;
-            // Eight bits at a time from the root while two whole bytes remain to be looked at.
-            if (bit + 16 <= bit_end) {
+            if (bit + 64 <= bit_end) {
+                // Eight bytes in a register, most significant bit first: six codes of up to eight bits
+                // each fit in its 57 bits or more, each found by its first eight.
+                uint64_t window;
+                std::memcpy(&window, in + (bit >> 3), 8);
+                window = __builtin_bswap64(window) << (bit & 7);
+                int k = 0;
+                for (; k < 6 && o < o_end; ++k) {
+                    const huffman_step& step = huffman_steps[window >> 56];
+                    if (step.length == 0) break;
+                    *o++ = step.value;
+                    window <<= step.length;
+                    bit += step.length;
+                }
+                if (k == 6 || o >= o_end) continue;
+                entry = huffman_steps[window >> 56].entry; // a longer code: walked on below
+                bit += 8;
+            } else if (bit + 16 <= bit_end) {
+                // Eight bits at a time from the root while two whole bytes remain to be looked at.
                 const auto at = static_cast<size_t>(bit >> 3);
                 const auto window = static_cast<uint32_t>(in[at] << 8 | in[at + 1]);
                 const huffman_step& step = huffman_steps[(window >> (8 - (bit & 7))) & 0xFF];
