@@ -202,21 +202,29 @@ bool finish_huffman_decode_table(int16_t entries) {
     return true;
 }
 
+namespace {
+
+// The planar split of pixels from `from` on, a pixel a step: out holds four planes of n bytes, the top
+// bytes first.
+void split_planes_from(const uint32_t* pixels, int32_t from, int32_t n, uint8_t* out) {
+    for (int32_t i = from; i < n; ++i) {
+        const uint32_t p = pixels[i];
+        out[i] = static_cast<uint8_t>(p >> 24);
+        out[n + i] = static_cast<uint8_t>(p >> 16);
+        out[2 * n + i] = static_cast<uint8_t>(p >> 8);
+        out[3 * n + i] = static_cast<uint8_t>(p);
+    }
+}
+
+} // namespace
+
 // Rows of 32-bit pixels (top byte, red, green, blue) or of bytes. The plain form, one byte a step: the
 // planar split, the horizontal deltas over the whole row from its end, then the vertical deltas.
 void prepare_coded_row_plain(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
                              uint8_t* previous, uint8_t* out) {
     if (row_bytes <= 0) return;
     if (four_planes) {
-        const auto* pixels = static_cast<const uint32_t*>(row);
-        int32_t n = row_bytes / 4;
-        for (int32_t i = 0; i < n; ++i) {
-            uint32_t p = pixels[i];
-            out[i] = static_cast<uint8_t>(p >> 24);
-            out[n + i] = static_cast<uint8_t>(p >> 16);
-            out[2 * n + i] = static_cast<uint8_t>(p >> 8);
-            out[3 * n + i] = static_cast<uint8_t>(p);
-        }
+        split_planes_from(static_cast<const uint32_t*>(row), 0, row_bytes / 4, out);
     } else {
         std::memcpy(out, row, static_cast<size_t>(row_bytes));
     }
@@ -268,13 +276,7 @@ void prepare_coded_row(const void* row, bool four_planes, int32_t row_bytes, boo
     if (four_planes) {
         const auto* pixels = static_cast<const uint32_t*>(row);
         const int32_t n = row_bytes / 4;
-        for (int32_t i = split_planes(pixels, n, out); i < n; ++i) {
-            const uint32_t p = pixels[i];
-            out[i] = static_cast<uint8_t>(p >> 24);
-            out[n + i] = static_cast<uint8_t>(p >> 16);
-            out[2 * n + i] = static_cast<uint8_t>(p >> 8);
-            out[3 * n + i] = static_cast<uint8_t>(p);
-        }
+        split_planes_from(pixels, split_planes(pixels, n, out), n, out);
     } else {
         std::memcpy(out, row, static_cast<size_t>(row_bytes));
     }
