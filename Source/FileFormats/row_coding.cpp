@@ -52,6 +52,26 @@ bool four_equal_bytes(const uint8_t* b, int32_t left) {
     return left >= 4 && b[0] == b[1] && b[1] == b[2] && b[2] == b[3];
 }
 
+// The first j from `from` on where four equal bytes start (n when none does), sixteen places a step
+// while the bytes last.
+int32_t next_four_equal(const uint8_t* b, int32_t from, int32_t n) {
+    int32_t j = from;
+#if defined(__SSE2__)
+    for (; j + 19 <= n; j += 16) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 1));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 2));
+        const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 3));
+        const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, v1), _mm_cmpeq_epi8(v1, v2)),
+                                           _mm_cmpeq_epi8(v2, v3));
+        if (const int mask = _mm_movemask_epi8(same)) return j + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (j < n && !four_equal_bytes(b + j, n - j))
+        ++j;
+    return j;
+}
+
 // Packets of up to 256 bytes: kind 0 literal, kind 1 run.
 uint8_t* put_packets(uint8_t* o, int kind, const uint8_t* bytes, int32_t count) {
     while (count > 0) {
@@ -357,25 +377,24 @@ void undo_row_deltas(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t*
 
 int32_t huffman_encode_row(const uint8_t* bytes, int32_t row_bytes, uint8_t* out) {
     // Each byte's code and length where the loop finds them at once; length 0 for a byte without a code.
-    uint32_t codes[256];
-    uint8_t lengths[256];
+    uint64_t codes[256]; // the code in the low 32 bits, its length above
     for (int b = 0; b < 256; ++b) {
         const huffman_node& leaf = huffman_nodes[b];
-        lengths[b] =
-            (leaf.flags & kHuffmanNeverSeen) ? 0 : static_cast<uint8_t>(leaf.flags & kHuffmanLengthMask);
-        codes[b] = leaf.code;
+        const uint64_t length = (leaf.flags & kHuffmanNeverSeen) ? 0 : (leaf.flags & kHuffmanLengthMask);
+        codes[b] = length << 32 | leaf.code;
     }
     uint8_t* o = out + 4;
     // Codes of up to 31 bits gather in 64 bits, most significant first, and leave four bytes at a time.
     uint64_t acc = 0;
     int bits = 0;
     for (int32_t i = 1; i < row_bytes; ++i) {
-        const int length = lengths[bytes[i]];
+        const uint64_t code = codes[bytes[i]];
+        const auto length = static_cast<int>(code >> 32);
         if (length == 0) {
             put_header(out, kRowMethodHuffman, bytes[0], 0xFFFF);
             return -1;
         }
-        acc = (acc << length) | codes[bytes[i]];
+        acc = (acc << length) | static_cast<uint32_t>(code);
         bits += length;
         if (bits >= 32) {
             bits -= 32;
@@ -421,9 +440,7 @@ int32_t rle_encode_row(const uint8_t* bytes, int32_t row_bytes, uint8_t* out) {
             o = put_packets(o, 0, b + i, n - i);
             i = n;
         } else {
-            int32_t j = i + 4;
-            while (j < n && !four_equal_bytes(b + j, n - j))
-                ++j;
+            const int32_t j = next_four_equal(b, i + 4, n);
             o = put_packets(o, 0, b + i, j - i);
             i = j;
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -60,6 +61,70 @@ TEST(RowCoding, PreparedRowsMatchThePlainForm) {
                 ASSERT_EQ(fast_read, plain_read) << "row " << r;
             }
         }
+}
+
+// Run-length packets as the coding is stated, one byte a step: after the first byte, four or more equal
+// bytes make runs, everything else literals, in packets of up to 256 bytes; padded to an even length.
+Bytes stated_run_length(const Bytes& row) {
+    Bytes out = {uint8_t(kRowMethodRunLength), row[0], 0, 0};
+    auto packets = [&](int kind, size_t from, size_t count) {
+        for (; count > 0;) {
+            const size_t n = std::min<size_t>(count, 256);
+            out.push_back(uint8_t(kind));
+            out.push_back(uint8_t(n - 1));
+            if (kind == 0)
+                out.insert(out.end(), row.begin() + long(from), row.begin() + long(from + n));
+            else
+                out.push_back(row[from]);
+            from += n;
+            count -= n;
+        }
+    };
+    auto four_at = [&](size_t j) {
+        return j + 4 <= row.size() && row[j] == row[j + 1] && row[j] == row[j + 2] && row[j] == row[j + 3];
+    };
+    size_t i = 1;
+    while (i < row.size()) {
+        size_t j = i + 1;
+        if (four_at(i)) {
+            while (j < row.size() && row[j] == row[i])
+                ++j;
+            packets(1, i, j - i);
+        } else {
+            j = row.size() - i < 4 ? row.size() : i + 4;
+            while (j < row.size() && !four_at(j))
+                ++j;
+            packets(0, i, j - i);
+        }
+        i = j;
+    }
+    if (out.size() % 2) out.push_back(0);
+    out[2] = uint8_t(out.size() >> 8);
+    out[3] = uint8_t(out.size());
+    return out;
+}
+
+// The run-length coder against the coding as stated, over rows of noise with runs planted at every
+// distance from each other and from the ends, on both sides of the sixteen places the coder tests at once.
+TEST(RowCoding, RunLengthRowsAreCodedAsStated) {
+    std::mt19937 random(5);
+    for (int32_t length : {1, 2, 4, 5, 8, 19, 20, 21, 35, 64, 300, 1000}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            Bytes row(static_cast<size_t>(length));
+            for (uint8_t& b : row)
+                b = uint8_t(random() % 3 == 0 ? 7 : random());
+            for (int runs = int(random() % 4); runs > 0; --runs) {
+                const size_t at = random() % row.size(), n = 3 + random() % 40;
+                for (size_t k = at; k < std::min(row.size(), at + n); ++k)
+                    row[k] = 9;
+            }
+            SCOPED_TRACE(testing::Message() << "length " << length << ", trial " << trial);
+            Bytes got(size_t(coded_row_capacity(length) * 2 + 16));
+            const int32_t n = rle_encode_row(row.data(), length, got.data());
+            got.resize(size_t(n));
+            ASSERT_EQ(got, stated_run_length(row));
+        }
+    }
 }
 
 TEST(RowCoding, ALongRunCodesAsFullAndLastPackets) {
