@@ -167,8 +167,8 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
         // caches; the merge reads it back at once, so the row starts 4 bytes past one.
         s->pixels = static_cast<JSAMPARRAY>(
             (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, sizeof(JSAMPROW)));
-        auto* room = static_cast<JSAMPLE*>((*info->mem->alloc_large)(reinterpret_cast<j_common_ptr>(info),
-                                                                     JPOOL_IMAGE, info->output_width * 4 + 64));
+        auto* room = static_cast<JSAMPLE*>((*info->mem->alloc_large)(
+            reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, info->output_width * 4 + 64));
         const size_t past = reinterpret_cast<uintptr_t>(room) % 32;
         s->pixels[0] = room + (32 - past) % 32 + 4;
     }
