@@ -23,6 +23,15 @@ struct huffman_step {
 };
 huffman_step huffman_steps[256];
 
+// What the next twelve bits give when a code starts at the root: the bytes of the one or two whole codes
+// they begin with and the bits those take; count 0 when the first code is longer than twelve bits.
+struct huffman_pair {
+    uint8_t count;
+    uint8_t bits;
+    uint8_t first, second;
+};
+huffman_pair huffman_pairs[4096];
+
 void build_huffman_steps() {
     for (int v = 0; v < 256; ++v) {
         int16_t entry = 0;
@@ -37,6 +46,22 @@ void build_huffman_steps() {
         }
         if (step.length == 0) step.entry = entry;
         huffman_steps[v] = step;
+    }
+    for (int v = 0; v < 4096; ++v) {
+        huffman_pair pair{0, 0, 0, 0};
+        int16_t entry = 0;
+        for (int k = 0; k < 12 && pair.count < 2; ++k) {
+            const int16_t child = huffman_decode_table[entry][(v >> (11 - k)) & 1];
+            if (child >= 0) {
+                entry = child;
+                continue;
+            }
+            (pair.count == 0 ? pair.first : pair.second) = static_cast<uint8_t>(child);
+            ++pair.count;
+            pair.bits = static_cast<uint8_t>(k + 1);
+            entry = 0;
+        }
+        huffman_pairs[v] = pair;
     }
 }
 
@@ -499,6 +524,25 @@ int32_t decode_row(const uint8_t* coded, int32_t length, uint8_t* out, int32_t r
         int64_t bit = 0, bit_end = int64_t(end - in) * 8;
         while (o < o_end) {
             int16_t entry = 0;
+            if (bit + 64 <= bit_end && o_end - o >= 6) {
+                // Eight bytes in a register, most significant bit first: three looks at twelve bits in its
+                // 57 or more, each giving the one or two codes they begin with (room for two bytes is
+                // left at every look).
+                uint64_t window;
+                std::memcpy(&window, in + (bit >> 3), 8);
+                window = __builtin_bswap64(window) << (bit & 7);
+                int looks = 0;
+                for (; looks < 3; ++looks) {
+                    const huffman_pair& pair = huffman_pairs[window >> 52];
+                    if (pair.count == 0) break;
+                    o[0] = pair.first;
+                    o[1] = pair.second;
+                    o += pair.count;
+                    window <<= pair.bits;
+                    bit += pair.bits;
+                }
+                if (looks == 3) continue;
+            }
             if (bit + 64 <= bit_end) {
                 // Eight bytes in a register, most significant bit first: six codes of up to eight bits
                 // each fit in its 57 bits or more, each found by its first eight.
