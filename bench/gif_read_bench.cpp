@@ -1,10 +1,11 @@
 // Reading a 4096 x 4096 GIF file of 256 colours into a canvas (read_gif: the sub-blocks read, the codes
 // decoded, the indexes made pixels through the palette and stored in the tile library), against giflib
-// decoding the same file and making the same 32-bit pixels from its indexes. Both give the same pixels,
-// checked before timing. In the same run, writing those indexes as a GIF file: the program's LZW coder
-// (lzw_encode_row, row by row, its output in 255-byte sub-blocks) against giflib's encoder; the file
-// written by ours decodes in giflib to the same indexes, checked before timing. Throughput is in
-// megabytes of indexes per second; each ratio is giflib's time over ours.
+// decoding the same file and making the same 32-bit pixels from its indexes into a picture of its own,
+// made for each read as ours makes a canvas. Both give the same pixels, checked before timing. In the same
+// run, writing those indexes as a GIF file: the program's LZW coder (lzw_encode_row, row by row, its output
+// in 255-byte sub-blocks) against giflib's encoder; the file written by ours decodes in giflib to the same
+// indexes, checked before timing. Throughput is in megabytes of indexes per second; each ratio is giflib's
+// time over ours.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -149,8 +150,9 @@ void BM_gif_read_ours(benchmark::State& state) {
 BENCHMARK(BM_gif_read_ours)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_gif_read_giflib(benchmark::State& state) {
-    std::vector<uint32_t> pixels;
     for (auto _ : state) {
+        // A picture of its own for every read, as a program opening files makes one (ours makes a canvas).
+        std::vector<uint32_t> pixels;
         if (!read_giflib(pixels)) {
             state.SkipWithError("giflib refused the file");
             return;
@@ -245,8 +247,9 @@ bool written_indexes_agree() {
     int error = 0;
     GifFileType* g = DGifOpenFileName(path.c_str(), &error);
     if (!g) return false;
-    const bool same = DGifSlurp(g) == GIF_OK && g->ImageCount == 1 &&
-                      std::memcmp(g->SavedImages[0].RasterBits, all_indexes().data(), all_indexes().size()) == 0;
+    const bool same =
+        DGifSlurp(g) == GIF_OK && g->ImageCount == 1 &&
+        std::memcmp(g->SavedImages[0].RasterBits, all_indexes().data(), all_indexes().size()) == 0;
     DGifCloseFile(g, &error);
     return same;
 }
@@ -288,6 +291,7 @@ int main(int argc, char** argv) {
         const double theirs_w = reporter.time_of("BM_gif_write_giflib/min_time:2.000");
         if (ours_w > 0) std::printf("lzw_encode_row: %.1f MB/s\n", kIndexBytes / (ours_w * 1e3));
         if (theirs_w > 0) std::printf("giflib write:   %.1f MB/s\n", kIndexBytes / (theirs_w * 1e3));
-        if (ours_w > 0 && theirs_w > 0) std::printf("write ratio (giflib time / ours): %.2f\n", theirs_w / ours_w);
+        if (ours_w > 0 && theirs_w > 0)
+            std::printf("write ratio (giflib time / ours): %.2f\n", theirs_w / ours_w);
     });
 }

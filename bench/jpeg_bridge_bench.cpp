@@ -1,8 +1,10 @@
 // JPEG through the program's bridge against libjpeg-turbo called directly with the same settings: a
 // 2048 x 2048 painting-like picture encoded (quality 0.65 as the library's 64, floating-point DCT,
-// optimised Huffman tables, 72 dots per inch) into a file and decoded again row by row. Both roads give the
-// same bytes and the same pixels, checked before timing. Throughput is in megabytes of picture pixels
-// (three bytes each) per second; each ratio is libjpeg-turbo's time over ours.
+// optimised Huffman tables, 72 dots per inch) into a file flushed to the disk, and decoded again row by
+// row, into one row buffer used again for every row as the program reads a file, and into the rows of a
+// whole picture. Both roads give the same bytes and the same pixels, checked before timing. Throughput is
+// in megabytes of picture pixels (three bytes each) per second; each ratio is libjpeg-turbo's time over
+// ours.
 #include <benchmark/benchmark.h>
 
 #include <jpeglib.h>
@@ -90,21 +92,24 @@ bool encode_direct(const std::string& path) {
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    std::fclose(out);
-    return true;
+    // The bridge's file is flushed to the disk at the end, as a save must be: the same here.
+    const bool flushed = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+    return std::fclose(out) == 0 && flushed;
 }
 
-bool decode_bridge(const std::string& path, std::vector<uint32_t>& out) {
+// Each row into its own place in out (the whole picture), or every row into out's first row (one row
+// buffer, as the program reads a file: a row decoded, handed to the picture, the buffer used again).
+bool decode_bridge(const std::string& path, std::vector<uint32_t>& out, bool whole = true) {
     jpeg_bridge_handle* h = JpegReadCreate(path.c_str());
     bool ok = h && h->status == kJpegReady && h->width == kSide && h->height == kSide;
-    out.resize(size_t(kSide) * kSide);
+    out.resize(whole ? size_t(kSide) * kSide : size_t(kSide));
     for (int y = 0; y < kSide && ok; ++y)
-        ok = JpegReadScanline(h, out.data() + size_t(y) * kSide) == 0;
+        ok = JpegReadScanline(h, out.data() + (whole ? size_t(y) * kSide : 0)) == 0;
     JpegReadDestroy(h);
     return ok;
 }
 
-bool decode_direct(const std::string& path, std::vector<uint32_t>& out) {
+bool decode_direct(const std::string& path, std::vector<uint32_t>& out, bool whole = true) {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
     jpeg_decompress_struct info;
@@ -115,9 +120,9 @@ bool decode_direct(const std::string& path, std::vector<uint32_t>& out) {
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&info);
-    out.resize(size_t(kSide) * kSide);
+    out.resize(whole ? size_t(kSide) * kSide : size_t(kSide));
     for (int y = 0; y < kSide; ++y) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + size_t(y) * kSide);
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + (whole ? size_t(y) * kSide : 0));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -141,16 +146,26 @@ std::string file_bytes(const std::string& path) {
 // The same file from both encoders and the same colours from both decoders (the spare byte aside).
 bool roads_agree() {
     const std::string ours = picture().folder + "/ours.jpg", theirs = picture().folder + "/theirs.jpg";
-    if (!encode_bridge(ours) || !encode_direct(theirs) || file_bytes(ours) != file_bytes(theirs)) return false;
+    if (!encode_bridge(ours) || !encode_direct(theirs) || file_bytes(ours) != file_bytes(theirs))
+        return false;
     std::vector<uint32_t> a, b;
     if (!decode_bridge(ours, a) || !decode_direct(ours, b)) return false;
+    if (!encode_bridge(picture().folder + "/decoded.jpg")) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if ((a[i] ^ b[i]) & 0x00FFFFFFu) return false;
     return true;
 }
 
+// Checked once, before any run: the roads agree, and the file both decoders read is in place whichever
+// benchmark runs first (with repetitions interleaved, a run's iteration count is fixed by its first
+// repetition, so a first decode of a missing file would make every later one run far too long).
+bool checked_once() {
+    static const bool agree = roads_agree();
+    return agree;
+}
+
 void BM_jpeg_encode_bridge(benchmark::State& state) {
-    if (!roads_agree()) {
+    if (!checked_once()) {
         state.SkipWithError("the bridge and libjpeg-turbo disagree");
         return;
     }
@@ -162,6 +177,10 @@ void BM_jpeg_encode_bridge(benchmark::State& state) {
 BENCHMARK(BM_jpeg_encode_bridge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_jpeg_encode_direct(benchmark::State& state) {
+    if (!checked_once()) {
+        state.SkipWithError("the bridge and libjpeg-turbo disagree");
+        return;
+    }
     const std::string path = picture().folder + "/theirs.jpg";
     for (auto _ : state)
         encode_direct(path);
@@ -170,38 +189,51 @@ void BM_jpeg_encode_direct(benchmark::State& state) {
 BENCHMARK(BM_jpeg_encode_direct)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_jpeg_decode_bridge(benchmark::State& state) {
-    const std::string path = picture().folder + "/ours.jpg";
-    if (!encode_bridge(path)) {
-        state.SkipWithError("the bridge failed");
+    if (!checked_once()) {
+        state.SkipWithError("the bridge and libjpeg-turbo disagree");
         return;
     }
+    // Its own copy: the encoding run rewrites ours.jpg.
+    const std::string path = picture().folder + "/decoded.jpg";
     std::vector<uint32_t> pixels;
     for (auto _ : state)
-        if (!decode_bridge(path, pixels)) state.SkipWithError("the bridge failed");
+        if (!decode_bridge(path, pixels, state.range(0) == 1)) state.SkipWithError("the bridge failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixelBytes));
 }
-BENCHMARK(BM_jpeg_decode_bridge)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_jpeg_decode_bridge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_jpeg_decode_direct(benchmark::State& state) {
-    const std::string path = picture().folder + "/ours.jpg";
+    if (!checked_once()) {
+        state.SkipWithError("the bridge and libjpeg-turbo disagree");
+        return;
+    }
+    const std::string path = picture().folder + "/decoded.jpg";
     std::vector<uint32_t> pixels;
     for (auto _ : state)
-        decode_direct(path, pixels);
+        decode_direct(path, pixels, state.range(0) == 1);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixelBytes));
 }
-BENCHMARK(BM_jpeg_decode_direct)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_jpeg_decode_direct)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int result = run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
-        const char* names[2] = {"encode", "decode"};
-        for (const char* name : names) {
-            const double ours = reporter.time_of(std::string("BM_jpeg_") + name + "_bridge/min_time:2.000");
-            const double theirs = reporter.time_of(std::string("BM_jpeg_") + name + "_direct/min_time:2.000");
-            if (ours > 0) std::printf("%s through the bridge: %.1f MB/s\n", name, kPixelBytes / (ours * 1e3));
-            if (theirs > 0) std::printf("%s libjpeg-turbo direct: %.1f MB/s\n", name, kPixelBytes / (theirs * 1e3));
-            if (ours > 0 && theirs > 0) std::printf("%s ratio (libjpeg-turbo time / ours): %.2f\n", name, theirs / ours);
+        const struct {
+            const char *what, *name, *arg;
+        } rows[] = {{"encode", "encode", ""},
+                    {"decode into one row", "decode", "/0"},
+                    {"decode into the whole picture", "decode", "/1"}};
+        for (const auto& r : rows) {
+            const std::string suffix = std::string(r.arg) + "/min_time:2.000";
+            const double ours = reporter.time_of(std::string("BM_jpeg_") + r.name + "_bridge" + suffix);
+            const double theirs = reporter.time_of(std::string("BM_jpeg_") + r.name + "_direct" + suffix);
+            if (ours > 0)
+                std::printf("%s through the bridge: %.1f MB/s\n", r.what, kPixelBytes / (ours * 1e3));
+            if (theirs > 0)
+                std::printf("%s libjpeg-turbo direct: %.1f MB/s\n", r.what, kPixelBytes / (theirs * 1e3));
+            if (ours > 0 && theirs > 0)
+                std::printf("%s ratio (libjpeg-turbo time / ours): %.2f\n", r.what, theirs / ours);
         }
     });
     std::system(("rm -rf '" + picture().folder + "'").c_str());

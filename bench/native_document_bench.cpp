@@ -1,5 +1,8 @@
-// Saving and opening a native document of 4096 x 4096 pixels with four layers; after the runs, the
-// file's size beside the size of the same five pixel planes saved as PNG files by ImageMagick.
+// Saving and opening a native document of 4000 x 3000 pixels with eight layers, its rows coded and raw,
+// beside the disk: dd copying the same bytes into a new file (the save's peer) and reading them (the
+// open's peer), in the same run. After the runs, each save and open in megabytes of the file per second
+// and dd's time over ours; then the file's size beside the size of the same nine pixel planes saved as PNG
+// files by ImageMagick.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -23,13 +26,15 @@
 #include "Pictures/picture_lifecycle.h"
 #include "Platform/DAR32_14/dar_files.h"
 #include "Platform/DAR32_14/dar_pstring.h"
+#include "ratio_reporter.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int16_t kSide = 4096;
-constexpr int kLayers = 4;
+constexpr int16_t kWidth = 4000;
+constexpr int16_t kHeight = 3000;
+constexpr int kLayers = 8;
 const char* const kName = "bench.riff";
 
 struct bench_folder {
@@ -64,16 +69,16 @@ uint32_t painted(int x, int y, int seed, std::mt19937& rng) {
 
 void paint_plane(IPictureDatabase* db, int row0, int col0, int seed, bool layer) {
     std::mt19937 rng(static_cast<uint32_t>(seed));
-    std::vector<uint32_t> row(kSide);
-    const int cx = kSide / 2 + seed * 300, cy = kSide / 2 - seed * 200, r = kSide / 3;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+    std::vector<uint32_t> row(kWidth);
+    const int cx = kWidth / 2 + (seed - 4) * 150, cy = kHeight / 2 - (seed - 4) * 100, r = kHeight / 3;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
             uint32_t p = painted(x, y, seed, rng);
             // Layers cover a disc; elsewhere their pixels are empty (top byte 255, no coverage).
             const bool inside = (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
             row[x] = layer ? (inside ? p : 0xFF000000u) : p;
         }
-        db->pb_put(static_cast<short>(row0 + y), static_cast<short>(col0), kSide, row.data());
+        db->pb_put(static_cast<short>(row0 + y), static_cast<short>(col0), kWidth, row.data());
     }
 }
 
@@ -92,11 +97,11 @@ canvas* make_document() {
     file.volume = folder().volume;
     file.directory = folder().folder;
     set_pstring(file.name, kName);
-    canvas* c = new_canvas(kSide, kSide, &file, 0x00FFFFFFu, false);
+    canvas* c = new_canvas(kHeight, kWidth, &file, 0x00FFFFFFu, false);
     if (c == nullptr) return nullptr;
     paint_plane(slot_database(c->image_plane), 0, 0, 0, false);
     for (int k = 1; k <= kLayers; ++k) {
-        Rect all{0, 0, kSide, kSide};
+        Rect all{0, 0, kHeight, kWidth};
         picture* l = create_layer_picture(c, all, 0xFF000000u);
         if (l == nullptr) break;
         l->bounds = all;
@@ -114,7 +119,7 @@ canvas*& document() {
     return c;
 }
 
-constexpr int64_t kPlaneBytes = int64_t(kSide) * kSide * 4;
+constexpr int64_t kPlaneBytes = int64_t(kWidth) * kHeight * 4;
 constexpr int64_t kDocumentBytes = kPlaneBytes * (kLayers + 1);
 
 void BM_SaveNative(benchmark::State& state) {
@@ -164,8 +169,8 @@ void BM_OpenNative(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNative)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
-// Runs ImageMagick's convert on an argument vector (no shell); true when it ended with 0.
-bool run_convert(const std::vector<std::string>& args) {
+// Runs a program on an argument vector (no shell); true when it ended with 0.
+bool run_program(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -177,24 +182,76 @@ bool run_convert(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The file the document saves as, coded or raw, kept aside once for dd to copy and read.
+const std::string& saved_copy(bool raw) {
+    static std::string paths[2];
+    std::string& path = paths[raw ? 1 : 0];
+    if (path.empty()) {
+        canvas* c = document();
+        if (c == nullptr) return path;
+        c->header_byte = raw ? 1 : 0;
+        if (write_native_document(c, false) != 0) return path;
+        const std::string copy = folder().path + (raw ? "/saved-raw.riff" : "/saved-coded.riff");
+        std::filesystem::copy_file(folder().path + "/" + kName, copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        path = copy;
+    }
+    return path;
+}
+
+// The disk's side of a save: dd writing the same bytes into a new file, in blocks of a megabyte.
+void BM_DiskWrite(benchmark::State& state) {
+    const std::string& from = saved_copy(state.range(0) == 1);
+    if (from.empty()) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    const std::string to = folder().path + "/dd-copy.riff";
+    for (auto _ : state) {
+        std::filesystem::remove(to);
+        if (!run_program({"dd", "if=" + from, "of=" + to, "bs=1M", "status=none"})) {
+            state.SkipWithError("dd failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(from)));
+}
+BENCHMARK(BM_DiskWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The disk's side of an open: dd reading the same bytes.
+void BM_DiskRead(benchmark::State& state) {
+    const std::string& from = saved_copy(state.range(0) == 1);
+    if (from.empty()) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    for (auto _ : state)
+        if (!run_program({"dd", "if=" + from, "of=/dev/null", "bs=1M", "status=none"})) {
+            state.SkipWithError("dd failed");
+            break;
+        }
+    state.SetBytesProcessed(state.iterations() * int64_t(std::filesystem::file_size(from)));
+}
+BENCHMARK(BM_DiskRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 // The five planes as RGBA PNG files (coverage as alpha); their total size, or -1 without convert.
 int64_t png_bytes(canvas* c) {
     int64_t total = 0;
     std::vector<picture*> planes{c};
     for (list_node* n = c->children.next; n != &c->children; n = n->next)
         planes.push_back(as_picture(as_layer(n)));
-    std::vector<uint32_t> row(kSide);
-    std::vector<uint8_t> rgba(size_t(kSide) * 4);
+    std::vector<uint32_t> row(kWidth);
+    std::vector<uint8_t> rgba(size_t(kWidth) * 4);
     for (size_t i = 0; i < planes.size(); ++i) {
         picture* p = planes[i];
         const std::string raw = folder().path + "/plane.rgba", png = folder().path + "/plane.png";
         {
             std::ofstream out(raw, std::ios::binary | std::ios::trunc);
-            for (int y = 0; y < kSide; ++y) {
+            for (int y = 0; y < kHeight; ++y) {
                 slot_database(p->image_plane)
                     ->pb_get(static_cast<short>(y + p->bounds.top - p->origin_v),
-                             static_cast<short>(p->bounds.left - p->origin_h), kSide, row.data());
-                for (int x = 0; x < kSide; ++x) {
+                             static_cast<short>(p->bounds.left - p->origin_h), kWidth, row.data());
+                for (int x = 0; x < kWidth; ++x) {
                     const uint32_t v = row[x];
                     rgba[4 * x] = static_cast<uint8_t>(v >> 16);
                     rgba[4 * x + 1] = static_cast<uint8_t>(v >> 8);
@@ -205,8 +262,8 @@ int64_t png_bytes(canvas* c) {
                           static_cast<std::streamsize>(rgba.size()));
             }
         }
-        const std::string size = std::to_string(kSide) + "x" + std::to_string(kSide);
-        if (!run_convert({"convert", "-size", size, "-depth", "8", "rgba:" + raw, png})) return -1;
+        const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+        if (!run_program({"convert", "-size", size, "-depth", "8", "rgba:" + raw, png})) return -1;
         total += static_cast<int64_t>(std::filesystem::file_size(png));
         std::filesystem::remove(raw);
         std::filesystem::remove(png);
@@ -219,12 +276,29 @@ int64_t png_bytes(canvas* c) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     canvas* c = document();
     if (c == nullptr) return 1;
     const double mb = 1024.0 * 1024.0;
+    for (int raw : {0, 1}) {
+        const std::string arg = "/" + std::to_string(raw) + "/iterations:2/real_time";
+        const double file = double(std::filesystem::file_size(saved_copy(raw == 1))) / mb;
+        const struct {
+            const char *what, *ours, *disk;
+        } rows[] = {{"save", "BM_SaveNative", "BM_DiskWrite"}, {"open", "BM_OpenNative", "BM_DiskRead"}};
+        for (const auto& r : rows) {
+            const double ours = reporter.time_of(r.ours + arg), disk = reporter.time_of(r.disk + arg);
+            if (ours <= 0 || disk <= 0) continue;
+            std::printf(
+                "%s, %s rows: ours %.0f MB/s of the file (%.0f MB/s of pixels), dd %.0f MB/s; ratio (dd "
+                "time / ours) %.2f\n",
+                r.what, raw ? "raw" : "coded", file / (ours / 1e3), kDocumentBytes / mb / (ours / 1e3),
+                file / (disk / 1e3), disk / ours);
+        }
+    }
     std::printf("\nPixels of the document: %.1f MB (canvas and %d layers of %d x %d)\n", kDocumentBytes / mb,
-                kLayers, kSide, kSide);
+                kLayers, kWidth, kHeight);
     for (uint8_t raw : {uint8_t(0), uint8_t(1)}) {
         c->header_byte = raw;
         if (write_native_document(c, false) != 0) return 1;

@@ -1,7 +1,8 @@
 // Reading a command-bar data file whose one attribute is 1, 4 or 16 MB long, as start-up reads the user's
 // copy, beside the parser given the whole text at once (the least work the parser can do). The time per
 // byte must stay flat as the attribute grows: a reader that hands the parser fixed chunks makes it scan
-// the attribute again at every chunk.
+// the attribute again at every chunk. After the runs, for each size, the parser's time over ours and the
+// time per megabyte of each.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "ratio_reporter.h"
 
 #include "Palettes/command_bar_data.h"
 #include "Platform/Tollix/tollix_file.h"
@@ -69,4 +72,16 @@ BENCHMARK(BM_ParserGivenTheWholeText)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+        for (int mb : {1, 4, 16}) {
+            const std::string arg = "/" + std::to_string(mb);
+            const double ours = reporter.time_of("BM_ProgramReadsALongAttribute" + arg);
+            const double theirs = reporter.time_of("BM_ParserGivenTheWholeText" + arg);
+            if (ours > 0) std::printf("%2d MB: ours %.2f ms per MB", mb, ours / mb);
+            if (theirs > 0) std::printf(", expat %.2f ms per MB", theirs / mb);
+            if (ours > 0 && theirs > 0) std::printf(", ratio (expat time / ours) %.2f", theirs / ours);
+            std::printf("\n");
+        }
+    });
+}

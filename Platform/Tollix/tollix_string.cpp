@@ -199,12 +199,31 @@ bool TQXDynamicString::Reserve(int32_t length) {
     return true;
 }
 
+namespace {
+
+// The locale variables are read at the first question and the answer kept: the system's language is
+// fixed when the program starts, and text routines ask for every character.
+enum class language_answer { unread, japanese, other };
+language_answer g_system_language = language_answer::unread;
+
+} // namespace
+
 bool QXIsJapanSystem() {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return std::strncmp(value, "ja", 2) == 0;
+    if (g_system_language == language_answer::unread) {
+        g_system_language = language_answer::other;
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) {
+                if (std::strncmp(value, "ja", 2) == 0) g_system_language = language_answer::japanese;
+                break;
+            }
+        }
     }
-    return false;
+    return g_system_language == language_answer::japanese;
+}
+
+void QXRereadSystemLanguage() {
+    g_system_language = language_answer::unread;
 }
 
 bool InitAsciiTranslationTable(const void* data, int32_t size) {

@@ -94,8 +94,11 @@ class TQXDynamicString : public TQXString {
     char fEmpty[1];
 };
 
-// True on a system whose language is Japanese (double-byte texts).
+// True on a system whose language is Japanese (double-byte texts), as the locale variables said at the
+// first question.
 bool QXIsJapanSystem();
+// A test that changes the locale variables has them read again at the next question.
+void QXRereadSystemLanguage();
 // Installs the translation table of TQXString::TranslateAscii: 256 bytes (mode 0; mode 1 is its inverse)
 // or 512 bytes (mode 0, then mode 1). Other sizes are refused (false) and keep the identity.
 bool InitAsciiTranslationTable(const void* data, int32_t size);

@@ -154,6 +154,9 @@ SHORT GetKeyState(int key);
 LPSTR CharNextA(LPCSTR text);
 // Whether a byte leads a two-byte character in the system's code page (as CharNextA steps).
 BOOL IsDBCSLeadByte(BYTE c);
+// The code page follows the locale variables as they were at the first question; a test that changes
+// them has them read again at the next.
+void reread_system_code_page();
 
 // ---- Clipboard and global memory -----------------------------------------------------------------
 BOOL OpenClipboard(HWND owner);

@@ -1,7 +1,7 @@
 #pragma once
-// Hands a whole file to an expat parser in chunks that grow with what was read. The parser scans a token
-// again from its start each time a chunk ends inside it, so fixed chunks make a long attribute or text
-// cost the square of its length; chunks as large as everything read so far keep the whole read linear.
+// Hands a whole file to an expat parser in one piece: one read into one buffer of the file's size and one
+// parse. The parser scans a token again from its start each time a piece ends inside it, so pieces make a
+// long attribute or text cost more than its length (the square of it for pieces of a fixed size).
 #include <cstdint>
 
 class TQXFile;
@@ -19,7 +19,7 @@ struct XmlFeedProgress {
     uint32_t last_chunk = 0;
 };
 
-// Reads `size` bytes of the open file from its position 0 into the parser, the first chunk `first_chunk`
-// bytes; the last chunk is flagged final (an empty file parses as one empty final chunk).
+// Reads `size` bytes of the open file from its position 0 into the parser, flagged final (an empty file
+// parses as one empty final piece). Only a file of a gigabyte or more goes in more than one piece.
 [[nodiscard]] XmlFeedResult feed_xml_file(XML_ParserStruct* parser, TQXFile* file, uint64_t size,
-                                          uint32_t first_chunk, XmlFeedProgress* progress = nullptr);
+                                          XmlFeedProgress* progress = nullptr);

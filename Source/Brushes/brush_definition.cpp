@@ -31,7 +31,6 @@ namespace {
 
 constexpr const char* kRootName = "gessary-brush-definition";
 constexpr const char* kHashLabel = "Gessary brush type";
-constexpr size_t kChunkSize = 1024;
 constexpr float kDegreesToRadians = 0.017453292f;
 
 const char* const kGroupNames[12] = {
@@ -1123,7 +1122,7 @@ bool BrushVariant::read_definition(TQXFile* file, const char* file_name) {
     if (begin_definition_read(&state, file_name, nullptr)) {
         XML_Parser parser = definition_parser;
         XmlFeedProgress progress;
-        const XmlFeedResult fed = feed_xml_file(parser, file, definition_size, kChunkSize, &progress);
+        const XmlFeedResult fed = feed_xml_file(parser, file, definition_size, &progress);
         definition_read_pos = static_cast<uint32_t>(progress.bytes_fed);
         definition_chunk_length = progress.last_chunk;
         const bool parsed = fed == XmlFeedResult::parsed;

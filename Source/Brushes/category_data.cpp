@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr size_t kChunkSize = 1024;
-
 void start_element(void* data, const char* name, const char** attributes) {
     auto* s = static_cast<CategoryDataReadState*>(data);
     if (s->skipped_depth > 0) {
@@ -130,7 +128,7 @@ bool read_category_data(TQXFile* file, uint8_t out_name[kCategoryVariantNameSize
 
     const uint64_t size = static_cast<uint64_t>(std::max<int64_t>(0, file->GetLength()));
     // A stopped or failed parser fails every later chunk too: the first report is enough.
-    const XmlFeedResult fed = feed_xml_file(parser, file, size, kChunkSize);
+    const XmlFeedResult fed = feed_xml_file(parser, file, size);
     const bool parsed = fed == XmlFeedResult::parsed;
     if (fed == XmlFeedResult::read_failed || fed == XmlFeedResult::parse_failed)
         report_category_data_error(&state, 0);

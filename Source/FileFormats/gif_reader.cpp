@@ -86,6 +86,7 @@ constexpr int32_t kMemoryReserve = 200000;
 constexpr int32_t kRawBytes = 600;
 constexpr int32_t kRawRefill = 300;
 constexpr int32_t kEndPadding = 4; // zero bytes after the data, so that the decoder reaches the last codes
+constexpr int32_t kWindowBytes = 65536;
 
 using byte_source = std::function<bool(int64_t at, int32_t n, uint8_t* out)>;
 
@@ -190,9 +191,7 @@ class gif_reader {
         // The length is asked once: the file does not change while it is read, and asking costs a call to
         // the system for every sub-block.
         length_ = file_->GetLength();
-        read_ = [this](int64_t at, int32_t n, uint8_t* out) {
-            return at >= 0 && at + n <= length_ && file_->SetPosition(at) == 0 && file_->Read(n, out) == 0;
-        };
+        read_ = [this](int64_t at, int32_t n, uint8_t* out) { return read_at(at, n, out); };
     }
     ~gif_reader() {
         // A canvas made for this read that did not get its pixels goes again.
@@ -264,6 +263,27 @@ class gif_reader {
     canvas* result() const { return done_ ? c_ : nullptr; }
 
   private:
+    // The file is read through a window of kWindowBytes: the sub-blocks of the data are 256 bytes at
+    // most, and a call to the system for each would cost more than decoding them.
+    bool read_at(int64_t at, int32_t n, uint8_t* out) {
+        if (at < 0 || n < 0 || at + n > length_) return false;
+        if (at < window_at_ || at + n > window_at_ + window_held_) {
+            window_held_ = 0;
+            const auto want =
+                static_cast<int32_t>(std::min<int64_t>(std::max(kWindowBytes, n), length_ - at));
+            try {
+                if (window_.size() < size_t(want)) window_.resize(size_t(want));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            if (file_->SetPosition(at) != 0 || file_->Read(want, window_.data()) != 0) return false;
+            window_at_ = at;
+            window_held_ = want;
+        }
+        std::memcpy(out, window_.data() + (at - window_at_), size_t(n));
+        return true;
+    }
+
     int16_t make_canvas() {
         file_reference file{};
         file.volume = spec_.vRefNum;
@@ -386,6 +406,9 @@ class gif_reader {
     bool into_current_;
     bool layer_pixels_;
     int64_t length_ = 0;
+    std::vector<uint8_t> window_; // the bytes of the file from window_at_ on
+    int64_t window_at_ = 0;
+    int32_t window_held_ = 0;
     byte_source read_;
     gif_image_header h_{};
     int32_t width_ = 0, height_ = 0; // the canvas: the screen, or more when the image reaches beyond it

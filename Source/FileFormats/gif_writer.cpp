@@ -42,26 +42,32 @@ constexpr uint32_t kGifMemoryReserve = 200000;
 
 // ---- LZW coder state: one image at a time ----
 
-constexpr int32_t kGifBuckets = 1029;
 constexpr int32_t kGifArenaBytes = 512000;
 constexpr int32_t kGifLongestString = 10000;
 constexpr int32_t kGifArenaLow = 2000;
 constexpr int32_t kGifCodeLimit = 4094;
+// Slots of the string table: twice the codes a table holds, so that a probe seldom meets another key.
+constexpr int32_t kGifSlotBits = 13;
+constexpr uint32_t kGifSlots = 1u << kGifSlotBits;
 
 struct gif_lzw_entry {
     uint16_t length;
-    int16_t next; // the next entry of the same bucket, -1 at the end
     uint32_t offset; // the packed string in the arena
     uint32_t hash;
     int16_t prefix; // the entry of the string without its last symbol (-1 for a root)
     uint8_t last;   // the last symbol
 };
 
-// The bucket of the string that extends the prefix's string by the symbol. The rolling hash would be
-// no key: a run of one symbol hashes alike at every length (all zero for symbol 0), which sends all its
-// strings into one bucket and makes long runs slow to code.
-uint32_t bucket_of(int32_t prefix, uint8_t symbol) {
-    return (uint32_t(prefix) * 256u + symbol) % kGifBuckets;
+// The key of the string that extends the prefix's string by the symbol, never 0 (an empty slot). Each
+// string has one entry at most, so the entry of the current string's code extended by the symbol holds
+// the same symbols exactly when it has this key: neither the symbols nor the rolling hash need comparing.
+// The rolling hash would be no key anyway: a run of one symbol hashes alike at every length.
+uint32_t string_key(int32_t prefix, uint8_t symbol) {
+    return (uint32_t(prefix) << 8 | symbol) + 1;
+}
+
+uint32_t first_slot(uint32_t key) {
+    return (key * 2654435761u) >> (32 - kGifSlotBits);
 }
 
 struct gif_lzw_coder {
@@ -69,7 +75,10 @@ struct gif_lzw_coder {
     int16_t width = 9;
     int32_t clear = 256, end = 257, next_free = 258;
     gif_lzw_entry entries[4096];
-    int16_t buckets[kGifBuckets];
+    // Open addressing over the strings of two symbols or more (roots are their own codes): the key of
+    // each slot, 0 when empty, and the code it holds.
+    uint32_t slot_keys[kGifSlots];
+    int16_t slot_codes[kGifSlots];
     std::vector<uint8_t> arena;
     int32_t arena_used = 0, arena_free = 0;
     int32_t code = 0, length = 0;
@@ -82,12 +91,11 @@ struct gif_lzw_coder {
     }
 
     void reset_table() {
-        std::fill(std::begin(buckets), std::end(buckets), int16_t(-1));
+        std::fill(std::begin(slot_keys), std::end(slot_keys), 0u);
         const int32_t roots = 1 << m;
         for (int32_t s = 0; s < roots; ++s) {
             arena[size_t(s)] = m == 8 ? uint8_t(s) : uint8_t(s << (8 - m));
-            entries[s] = gif_lzw_entry{1, buckets[s % kGifBuckets], uint32_t(s), uint32_t(s), -1, uint8_t(s)};
-            buckets[s % kGifBuckets] = int16_t(s);
+            entries[s] = gif_lzw_entry{1, uint32_t(s), uint32_t(s), -1, uint8_t(s)};
         }
         arena_used = roots;
         arena_free = kGifArenaBytes - roots;
@@ -96,15 +104,22 @@ struct gif_lzw_coder {
         length = 0;
     }
 
-    // Each string has one entry at most, so the entry of the current string's code extended by the
-    // symbol holds the same symbols exactly when it extends that code by that symbol: the packed
-    // symbols need not be unpacked and compared.
-    int32_t find(uint32_t h, int32_t n, int32_t prefix, uint8_t symbol) const {
-        for (int16_t i = buckets[bucket_of(prefix, symbol)]; i >= 0; i = entries[i].next) {
-            const gif_lzw_entry& e = entries[i];
-            if (e.hash == h && e.length == n && e.prefix == prefix && e.last == symbol) return i;
+    // The code of the prefix's string extended by the symbol, or -1 when the table has none.
+    int32_t find(int32_t prefix, uint8_t symbol) const {
+        const uint32_t key = string_key(prefix, symbol);
+        for (uint32_t i = first_slot(key);; i = (i + 1) & (kGifSlots - 1)) {
+            if (slot_keys[i] == key) return slot_codes[i];
+            if (slot_keys[i] == 0) return -1;
         }
-        return -1;
+    }
+
+    void insert(int32_t prefix, uint8_t symbol, int32_t assigned) {
+        const uint32_t key = string_key(prefix, symbol);
+        uint32_t i = first_slot(key);
+        while (slot_keys[i] != 0)
+            i = (i + 1) & (kGifSlots - 1);
+        slot_keys[i] = key;
+        slot_codes[i] = int16_t(assigned);
     }
 };
 
@@ -507,7 +522,7 @@ bool lzw_encode_row(uint8_t* indexes, int32_t count, uint8_t* output, int32_t* o
         }
         const int32_t n = length + 1;
         const uint32_t h = rotate_left_7(hash) + s;
-        const int32_t found = n <= kGifLongestString ? z.find(h, n, code, s) : -1;
+        const int32_t found = n <= kGifLongestString ? z.find(code, s) : -1;
         if (found >= 0) {
             code = found;
             length = n;
@@ -523,9 +538,8 @@ bool lzw_encode_row(uint8_t* indexes, int32_t count, uint8_t* output, int32_t* o
         }
         (void)pack_codes(z.arena.data() + z.arena_used, indexes + i - length, z.m, n);
         const int32_t assigned = z.next_free++;
-        const uint32_t bucket = bucket_of(code, s);
-        z.entries[assigned] = gif_lzw_entry{uint16_t(n), z.buckets[bucket], uint32_t(z.arena_used), h, int16_t(code), s};
-        z.buckets[bucket] = int16_t(assigned);
+        z.entries[assigned] = gif_lzw_entry{uint16_t(n), uint32_t(z.arena_used), h, int16_t(code), s};
+        z.insert(code, s, assigned);
         z.arena_used += bytes;
         z.arena_free -= bytes;
         if (assigned == (1 << width) && width < 12) ++width;

@@ -422,8 +422,19 @@ void count_row_bytes(image_record* r, const void* row, uint64_t counters[256]) {
     int32_t row_bytes = record_row_bytes(r->pixel_kind, r->columns);
     prepare_coded_row(row, four_byte_kind(r->pixel_kind), row_bytes, r->rows_done == 0, r->previous,
                       r->current);
-    for (int32_t i = 0; i < row_bytes; ++i)
-        ++counters[r->current[i]];
+    // Four tables counted in turn, so that a run of one byte value does not wait on its own count.
+    uint32_t counts[4][256] = {};
+    int32_t i = 0;
+    for (; i + 4 <= row_bytes; i += 4) {
+        ++counts[0][r->current[i]];
+        ++counts[1][r->current[i + 1]];
+        ++counts[2][r->current[i + 2]];
+        ++counts[3][r->current[i + 3]];
+    }
+    for (; i < row_bytes; ++i)
+        ++counts[0][r->current[i]];
+    for (int v = 0; v < 256; ++v)
+        counters[v] += uint64_t(counts[0][v]) + counts[1][v] + counts[2][v] + counts[3][v];
     ++r->rows_done;
 }
 

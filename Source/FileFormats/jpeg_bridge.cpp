@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jpeglib.h>
 
 #include <jerror.h>
@@ -158,9 +162,16 @@ void start_jpeg_reading(jpeg_bridge_handle* h) {
         break; // grey stays grey, CMYK and YCCK come out as CMYK
     }
     jpeg_start_decompress(info);
-    if (info->out_color_space == JCS_EXT_BGRX)
-        s->pixels = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
-                                               info->output_width * 4, 1);
+    if (info->out_color_space == JCS_EXT_BGRX) {
+        // The library's vector colour conversion writes a row that starts on a 32-byte boundary past the
+        // caches; the merge reads it back at once, so the row starts 4 bytes past one.
+        s->pixels = static_cast<JSAMPARRAY>(
+            (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, sizeof(JSAMPROW)));
+        auto* room = static_cast<JSAMPLE*>((*info->mem->alloc_large)(
+            reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, info->output_width * 4 + 64));
+        const size_t past = reinterpret_cast<uintptr_t>(room) % 32;
+        s->pixels[0] = room + (32 - past) % 32 + 4;
+    }
     h->width = static_cast<int32_t>(info->output_width);
     h->height = static_cast<int32_t>(info->output_height);
     h->row_bytes = static_cast<int32_t>(info->output_width) * info->output_components;
@@ -241,16 +252,7 @@ int32_t JpegReadScanline(jpeg_bridge_handle* h, void* row) {
     }
     // The library fills the spare byte of its four-byte pixels; the caller's spare byte stays as it was.
     if (jpeg_read_scanlines(info, h->source->pixels, 1) != 1) return 1;
-    auto* out = static_cast<uint8_t*>(row);
-    const uint8_t* in = h->source->pixels[0];
-    // Whole 32-bit values, merged: the loop the compiler vectorises.
-    for (int32_t i = 0; i < h->width; ++i) {
-        uint32_t o, n;
-        std::memcpy(&o, out + 4 * size_t(i), 4);
-        std::memcpy(&n, in + 4 * size_t(i), 4);
-        o = (o & 0xFF000000u) | (n & 0x00FFFFFFu);
-        std::memcpy(out + 4 * size_t(i), &o, 4);
-    }
+    jpeg_merge_colour_row(static_cast<uint8_t*>(row), h->source->pixels[0], h->width);
     return 0;
 }
 
@@ -318,6 +320,27 @@ int32_t JpegWriteDestroy(jpeg_bridge_handle* h) {
 }
 
 } // extern "C"
+
+// Four-byte pixels, blue, green, red, spare: the decoded colour bytes over the caller's spare byte. Kept
+// out of the functions that set a recovery point, where every local is reloaded around the library's
+// calls, so that the width and both pointers stay in registers.
+void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i spare = _mm_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 4 <= width; i += 4) {
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + 4 * size_t(i)));
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * size_t(i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * size_t(i)),
+                         _mm_or_si128(_mm_and_si128(o, spare), _mm_andnot_si128(spare, n)));
+    }
+#endif
+    for (; i < width; ++i) {
+        out[4 * size_t(i)] = in[4 * size_t(i)];
+        out[4 * size_t(i) + 1] = in[4 * size_t(i) + 1];
+        out[4 * size_t(i) + 2] = in[4 * size_t(i) + 2];
+    }
+}
 
 int32_t jpeg_read_color_space(const jpeg_bridge_handle* h) {
     return h && h->decompressor && h->decompressor->err

@@ -73,6 +73,8 @@ bool jpeg_read_exif(const jpeg_bridge_handle* handle, const uint8_t** data, size
 // True when the file carries Adobe's APP14 marker, whose CMYK and YCCK files keep their inks inverted
 // (255 no ink).
 bool jpeg_read_adobe_marker(const jpeg_bridge_handle* handle);
+// Colour rows of width pixels: the blue, green and red bytes of in over out, out's spare bytes kept.
+void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width);
 // The library's quality for the bridge's 0..1 value: truncated toward zero from the single-precision
 // value widened to double (0.65 gives 64), 1 at least as the library takes it.
 int32_t jpeg_library_quality(float quality);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int16_t huffman_decode_table[512][2];
 huffman_node huffman_nodes[512];
 int16_t huffman_entry_count = 0;
@@ -9,6 +13,57 @@ int16_t huffman_entry_count = 0;
 namespace {
 
 int16_t huffman_node_count = 0;
+
+// What the next eight bits give when a code starts at the root: the byte and its code's length, or,
+// for a code longer than eight bits, length 0 and the entry the eight bits lead to.
+struct huffman_step {
+    uint8_t length;
+    uint8_t value;
+    int16_t entry;
+};
+huffman_step huffman_steps[256];
+
+// What the next twelve bits give when a code starts at the root: the bytes of the one or two whole codes
+// they begin with and the bits those take; count 0 when the first code is longer than twelve bits.
+struct huffman_pair {
+    uint8_t count;
+    uint8_t bits;
+    uint8_t first, second;
+};
+huffman_pair huffman_pairs[4096];
+
+void build_huffman_steps() {
+    for (int v = 0; v < 256; ++v) {
+        int16_t entry = 0;
+        huffman_step step{0, 0, 0};
+        for (int k = 0; k < 8; ++k) {
+            const int16_t child = huffman_decode_table[entry][(v >> (7 - k)) & 1];
+            if (child < 0) {
+                step = huffman_step{static_cast<uint8_t>(k + 1), static_cast<uint8_t>(child), 0};
+                break;
+            }
+            entry = child;
+        }
+        if (step.length == 0) step.entry = entry;
+        huffman_steps[v] = step;
+    }
+    for (int v = 0; v < 4096; ++v) {
+        huffman_pair pair{0, 0, 0, 0};
+        int16_t entry = 0;
+        for (int k = 0; k < 12 && pair.count < 2; ++k) {
+            const int16_t child = huffman_decode_table[entry][(v >> (11 - k)) & 1];
+            if (child >= 0) {
+                entry = child;
+                continue;
+            }
+            (pair.count == 0 ? pair.first : pair.second) = static_cast<uint8_t>(child);
+            ++pair.count;
+            pair.bits = static_cast<uint8_t>(k + 1);
+            entry = 0;
+        }
+        huffman_pairs[v] = pair;
+    }
+}
 
 void put_header(uint8_t* out, int method, uint8_t first, int32_t total) {
     out[0] = static_cast<uint8_t>(method);
@@ -20,6 +75,26 @@ void put_header(uint8_t* out, int method, uint8_t first, int32_t total) {
 
 bool four_equal_bytes(const uint8_t* b, int32_t left) {
     return left >= 4 && b[0] == b[1] && b[1] == b[2] && b[2] == b[3];
+}
+
+// The first j from `from` on where four equal bytes start (n when none does), sixteen places a step
+// while the bytes last.
+int32_t next_four_equal(const uint8_t* b, int32_t from, int32_t n) {
+    int32_t j = from;
+#if defined(__SSE2__)
+    for (; j + 19 <= n; j += 16) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 1));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 2));
+        const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + j + 3));
+        const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(v0, v1), _mm_cmpeq_epi8(v1, v2)),
+                                           _mm_cmpeq_epi8(v2, v3));
+        if (const int mask = _mm_movemask_epi8(same)) return j + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (j < n && !four_equal_bytes(b + j, n - j))
+        ++j;
+    return j;
 }
 
 // Packets of up to 256 bytes: kind 0 literal, kind 1 run.
@@ -168,22 +243,33 @@ bool finish_huffman_decode_table(int16_t entries) {
         }
     }
     huffman_entry_count = entries;
+    build_huffman_steps();
     return true;
 }
 
-void prepare_coded_row(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
-                       uint8_t* previous, uint8_t* out) {
+namespace {
+
+// The planar split of pixels from `from` on, a pixel a step: out holds four planes of n bytes, the top
+// bytes first.
+void split_planes_from(const uint32_t* pixels, int32_t from, int32_t n, uint8_t* out) {
+    for (int32_t i = from; i < n; ++i) {
+        const uint32_t p = pixels[i];
+        out[i] = static_cast<uint8_t>(p >> 24);
+        out[n + i] = static_cast<uint8_t>(p >> 16);
+        out[2 * n + i] = static_cast<uint8_t>(p >> 8);
+        out[3 * n + i] = static_cast<uint8_t>(p);
+    }
+}
+
+} // namespace
+
+// Rows of 32-bit pixels (top byte, red, green, blue) or of bytes. The plain form, one byte a step: the
+// planar split, the horizontal deltas over the whole row from its end, then the vertical deltas.
+void prepare_coded_row_plain(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
+                             uint8_t* previous, uint8_t* out) {
     if (row_bytes <= 0) return;
     if (four_planes) {
-        const auto* pixels = static_cast<const uint32_t*>(row);
-        int32_t n = row_bytes / 4;
-        for (int32_t i = 0; i < n; ++i) {
-            uint32_t p = pixels[i];
-            out[i] = static_cast<uint8_t>(p >> 24);
-            out[n + i] = static_cast<uint8_t>(p >> 16);
-            out[2 * n + i] = static_cast<uint8_t>(p >> 8);
-            out[3 * n + i] = static_cast<uint8_t>(p);
-        }
+        split_planes_from(static_cast<const uint32_t*>(row), 0, row_bytes / 4, out);
     } else {
         std::memcpy(out, row, static_cast<size_t>(row_bytes));
     }
@@ -200,7 +286,77 @@ void prepare_coded_row(const void* row, bool four_planes, int32_t row_bytes, boo
     }
 }
 
-void undo_row_deltas(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t* previous) {
+namespace {
+
+// The planar split of n pixels into out's four planes of n bytes, sixteen pixels a step: three rounds
+// of byte interleaving sort each pixel's bytes into eight-byte runs of one plane.
+int32_t split_planes(const uint32_t* pixels, int32_t n, uint8_t* out) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const auto* in = reinterpret_cast<const __m128i*>(pixels + i);
+        const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1), v2 = _mm_loadu_si128(in + 2),
+                      v3 = _mm_loadu_si128(in + 3);
+        const __m128i t0 = _mm_unpacklo_epi8(v0, v1), t1 = _mm_unpackhi_epi8(v0, v1);
+        const __m128i t2 = _mm_unpacklo_epi8(v2, v3), t3 = _mm_unpackhi_epi8(v2, v3);
+        const __m128i u0 = _mm_unpacklo_epi8(t0, t1), u1 = _mm_unpackhi_epi8(t0, t1);
+        const __m128i u2 = _mm_unpacklo_epi8(t2, t3), u3 = _mm_unpackhi_epi8(t2, t3);
+        // Pixels 0-7 and 8-15: blue and green, then red and the top byte, eight of each.
+        const __m128i bg0 = _mm_unpacklo_epi8(u0, u1), rt0 = _mm_unpackhi_epi8(u0, u1);
+        const __m128i bg1 = _mm_unpacklo_epi8(u2, u3), rt1 = _mm_unpackhi_epi8(u2, u3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpackhi_epi64(rt0, rt1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + i), _mm_unpacklo_epi64(rt0, rt1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * n + i), _mm_unpackhi_epi64(bg0, bg1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * n + i), _mm_unpacklo_epi64(bg0, bg1));
+    }
+#endif
+    return i;
+}
+
+} // namespace
+
+void prepare_coded_row(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
+                       uint8_t* previous, uint8_t* out) {
+    if (row_bytes <= 0) return;
+    if (four_planes) {
+        const auto* pixels = static_cast<const uint32_t*>(row);
+        const int32_t n = row_bytes / 4;
+        split_planes_from(pixels, split_planes(pixels, n, out), n, out);
+    } else {
+        std::memcpy(out, row, static_cast<size_t>(row_bytes));
+    }
+    // The horizontal and vertical deltas in one pass from the front, sixteen bytes a step: each byte less
+    // the one before it as it was (the last byte of the step before carried over), then less the
+    // previous row's delta, which it replaces.
+    int32_t i = 0;
+    uint8_t before = 0;
+#if defined(__SSE2__)
+    __m128i carry = _mm_setzero_si128();
+    for (; i + 16 <= row_bytes; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i horizontal = _mm_sub_epi8(v, _mm_or_si128(_mm_slli_si128(v, 1), carry));
+        carry = _mm_srli_si128(v, 15);
+        auto* above = reinterpret_cast<__m128i*>(previous + i);
+        if (first_row) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), horizontal);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_sub_epi8(horizontal, _mm_loadu_si128(above)));
+        }
+        _mm_storeu_si128(above, horizontal);
+    }
+    before = static_cast<uint8_t>(_mm_cvtsi128_si32(carry));
+#endif
+    for (; i < row_bytes; ++i) {
+        const uint8_t v = out[i];
+        const auto horizontal = static_cast<uint8_t>(v - before);
+        before = v;
+        out[i] = first_row ? horizontal : static_cast<uint8_t>(horizontal - previous[i]);
+        previous[i] = horizontal;
+    }
+}
+
+void undo_row_deltas_plain(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t* previous) {
     if (row_bytes <= 0) return;
     if (!first_row)
         for (int32_t i = 0; i < row_bytes; ++i)
@@ -210,23 +366,74 @@ void undo_row_deltas(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t*
         bytes[i] = static_cast<uint8_t>(bytes[i] + bytes[i - 1]);
 }
 
+void undo_row_deltas(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t* previous) {
+    if (row_bytes <= 0) return;
+    // The vertical sums, kept as the next row's previous, then the running sum along the row, sixteen
+    // bytes a step: each step's sums in four doublings, plus the last sum of the step before.
+    int32_t i = 0;
+    uint8_t sum = 0;
+#if defined(__SSE2__)
+    __m128i carry = _mm_setzero_si128();
+    for (; i + 16 <= row_bytes; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(bytes + i);
+        auto* above = reinterpret_cast<__m128i*>(previous + i);
+        __m128i v = _mm_loadu_si128(at);
+        if (!first_row) v = _mm_add_epi8(v, _mm_loadu_si128(above));
+        _mm_storeu_si128(above, v);
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 1));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 2));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+        v = _mm_add_epi8(v, carry);
+        _mm_storeu_si128(at, v);
+        // The step's last sum in every byte, for the next step.
+        const __m128i last = _mm_srli_si128(v, 15);
+        carry = _mm_shuffle_epi32(_mm_shufflelo_epi16(_mm_unpacklo_epi8(last, last), 0), 0);
+    }
+    sum = static_cast<uint8_t>(_mm_cvtsi128_si32(carry));
+#endif
+    for (; i < row_bytes; ++i) {
+        const auto v = static_cast<uint8_t>(first_row ? bytes[i] : bytes[i] + previous[i]);
+        previous[i] = v;
+        sum = static_cast<uint8_t>(sum + v);
+        bytes[i] = sum;
+    }
+}
+
 int32_t huffman_encode_row(const uint8_t* bytes, int32_t row_bytes, uint8_t* out) {
+    // Each byte's code and length where the loop finds them at once; length 0 for a byte without a code.
+    uint64_t codes[256]; // the code in the low 32 bits, its length above
+    for (int b = 0; b < 256; ++b) {
+        const huffman_node& leaf = huffman_nodes[b];
+        const uint64_t length = (leaf.flags & kHuffmanNeverSeen) ? 0 : (leaf.flags & kHuffmanLengthMask);
+        codes[b] = length << 32 | leaf.code;
+    }
     uint8_t* o = out + 4;
+    // Codes of up to 31 bits gather in 64 bits, most significant first, and leave four bytes at a time.
     uint64_t acc = 0;
     int bits = 0;
     for (int32_t i = 1; i < row_bytes; ++i) {
-        const huffman_node& leaf = huffman_nodes[bytes[i]];
-        int length = leaf.flags & kHuffmanLengthMask;
-        if ((leaf.flags & kHuffmanNeverSeen) || length == 0) {
+        const uint64_t code = codes[bytes[i]];
+        const auto length = static_cast<int>(code >> 32);
+        if (length == 0) {
             put_header(out, kRowMethodHuffman, bytes[0], 0xFFFF);
             return -1;
         }
-        acc = (acc << length) | leaf.code;
+        acc = (acc << length) | static_cast<uint32_t>(code);
         bits += length;
-        while (bits >= 8) {
-            bits -= 8;
-            *o++ = static_cast<uint8_t>(acc >> bits);
+        if (bits >= 32) {
+            bits -= 32;
+            const auto word = static_cast<uint32_t>(acc >> bits);
+            o[0] = static_cast<uint8_t>(word >> 24);
+            o[1] = static_cast<uint8_t>(word >> 16);
+            o[2] = static_cast<uint8_t>(word >> 8);
+            o[3] = static_cast<uint8_t>(word);
+            o += 4;
         }
+    }
+    while (bits >= 8) {
+        bits -= 8;
+        *o++ = static_cast<uint8_t>(acc >> bits);
     }
     if (bits > 0) *o++ = static_cast<uint8_t>(acc << (8 - bits));
     int32_t total = static_cast<int32_t>(o - out);
@@ -258,9 +465,7 @@ int32_t rle_encode_row(const uint8_t* bytes, int32_t row_bytes, uint8_t* out) {
             o = put_packets(o, 0, b + i, n - i);
             i = n;
         } else {
-            int32_t j = i + 4;
-            while (j < n && !four_equal_bytes(b + j, n - j))
-                ++j;
+            const int32_t j = next_four_equal(b, i + 4, n);
             o = put_packets(o, 0, b + i, j - i);
             i = j;
         }
@@ -319,6 +524,55 @@ int32_t decode_row(const uint8_t* coded, int32_t length, uint8_t* out, int32_t r
         int64_t bit = 0, bit_end = int64_t(end - in) * 8;
         while (o < o_end) {
             int16_t entry = 0;
+            if (bit + 64 <= bit_end && o_end - o >= 6) {
+                // Eight bytes in a register, most significant bit first: three looks at twelve bits in its
+                // 57 or more, each giving the one or two codes they begin with (room for two bytes is
+                // left at every look).
+                uint64_t window;
+                std::memcpy(&window, in + (bit >> 3), 8);
+                window = __builtin_bswap64(window) << (bit & 7);
+                int looks = 0;
+                for (; looks < 3; ++looks) {
+                    const huffman_pair& pair = huffman_pairs[window >> 52];
+                    if (pair.count == 0) break;
+                    o[0] = pair.first;
+                    o[1] = pair.second;
+                    o += pair.count;
+                    window <<= pair.bits;
+                    bit += pair.bits;
+                }
+                if (looks == 3) continue;
+            }
+            if (bit + 64 <= bit_end) {
+                // Eight bytes in a register, most significant bit first: six codes of up to eight bits
+                // each fit in its 57 bits or more, each found by its first eight.
+                uint64_t window;
+                std::memcpy(&window, in + (bit >> 3), 8);
+                window = __builtin_bswap64(window) << (bit & 7);
+                int k = 0;
+                for (; k < 6 && o < o_end; ++k) {
+                    const huffman_step& step = huffman_steps[window >> 56];
+                    if (step.length == 0) break;
+                    *o++ = step.value;
+                    window <<= step.length;
+                    bit += step.length;
+                }
+                if (k == 6 || o >= o_end) continue;
+                entry = huffman_steps[window >> 56].entry; // a longer code: walked on below
+                bit += 8;
+            } else if (bit + 16 <= bit_end) {
+                // Eight bits at a time from the root while two whole bytes remain to be looked at.
+                const auto at = static_cast<size_t>(bit >> 3);
+                const auto window = static_cast<uint32_t>(in[at] << 8 | in[at + 1]);
+                const huffman_step& step = huffman_steps[(window >> (8 - (bit & 7))) & 0xFF];
+                if (step.length != 0) {
+                    *o++ = step.value;
+                    bit += step.length;
+                    continue;
+                }
+                entry = step.entry;
+                bit += 8;
+            }
             for (;;) {
                 if (bit >= bit_end) return 2;
                 int b = (in[bit >> 3] >> (7 - (bit & 7))) & 1;

@@ -49,8 +49,12 @@ bool finish_huffman_decode_table(int16_t entries);
 // updated (first_row: no vertical delta).
 void prepare_coded_row(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
                        uint8_t* previous, uint8_t* out);
+// The same one byte a step: the form the vector road of prepare_coded_row is checked against.
+void prepare_coded_row_plain(const void* row, bool four_planes, int32_t row_bytes, bool first_row,
+                             uint8_t* previous, uint8_t* out);
 // The inverse for reading: bytes are decoded in place into the row's planar bytes.
 void undo_row_deltas(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t* previous);
+void undo_row_deltas_plain(uint8_t* bytes, int32_t row_bytes, bool first_row, uint8_t* previous);
 
 // Codings of prepared bytes (first byte into the header). Each answers the full size; out must hold
 // row_bytes * 4 + 8 bytes for Huffman and row_bytes * 2 + 16 for run-length. Huffman answers -1 when a

@@ -166,6 +166,13 @@ int32_t decode_tiff_lzw(const uint8_t* in, int32_t in_bytes, uint8_t* out, int32
     // string made of the previous one and its own first byte overlaps its source by that byte, so it is
     // copied forwards, byte by byte.
     auto emit = [&](const lzw_string& s) {
+        // Most strings are short: sixteen bytes moved at once when the source lies wholly before the end
+        // and the output has the room (the bytes past the string are written again by those after it).
+        if (s.length <= 16 && s.at + 16 <= written && written + 16 <= out_capacity) {
+            std::memcpy(out + written, out + s.at, 16);
+            written += s.length;
+            return true;
+        }
         const int32_t n = std::min<int32_t>(s.length, out_capacity - written);
         if (s.at + n > written)
             for (int32_t i = 0; i < n; ++i)

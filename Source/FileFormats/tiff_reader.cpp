@@ -438,6 +438,9 @@ class tiff_reader {
                     p.decoded.resize(static_cast<size_t>(room));
             }
             pixels_.assign(width_, 0);
+            differenced_rgb_ = compression_ == compression_lzw && predictor_ == 2 && planes_ == 1 &&
+                               bits_ == 8 && model_ == tiff_model::rgb && !associated_ &&
+                               samples_ == (extra_ ? 4u : 3u) && photometric_ != photometric_white_is_zero;
         } catch (const std::bad_alloc&) {
             return message_out_of_memory;
         }
@@ -550,6 +553,18 @@ class tiff_reader {
             convert_row();
             return;
         }
+        if (differenced_rgb_ && size_t(strip_ - 1) < plane_[0].offsets.size()) {
+            plane_state& p = plane_[0];
+            if (p.decoded_at + row_bytes_ > p.decoded_size) {
+                decode_error_ = true;
+                std::fill(pixels_.begin(), pixels_.end(), kTiffWhiteRow);
+                return;
+            }
+            differenced_rgb_to_pixels(p.decoded.data() + p.decoded_at);
+            p.decoded_at += static_cast<int32_t>(row_bytes_);
+            --rows_left_;
+            return;
+        }
         if (decode_error_ || !decode_row()) {
             decode_error_ = true;
             std::fill(pixels_.begin(), pixels_.end(), kTiffWhiteRow);
@@ -611,6 +626,32 @@ class tiff_reader {
             uint8_t* row = p.row.data();
             for (int64_t i = step; i < row_bytes_; ++i)
                 row[i] = static_cast<uint8_t>(row[i] + row[i - step]);
+        }
+    }
+
+    // The common LZW file, 8-bit chunky RGB (with or without an unassociated alpha) with horizontal
+    // differencing: the running sums kept in registers and the pixels made straight from the decoded
+    // strip, as the row copy, undo_differencing and convert_row would make them one pass after another.
+    void differenced_rgb_to_pixels(const uint8_t* in) {
+        uint32_t* out = pixels_.data();
+        const int64_t w = width_;
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        if (!extra_) {
+            const uint32_t top = top_ << 24;
+            for (int64_t x = 0; x < w; ++x, in += 3) {
+                r = static_cast<uint8_t>(r + in[0]);
+                g = static_cast<uint8_t>(g + in[1]);
+                b = static_cast<uint8_t>(b + in[2]);
+                out[x] = top | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+            }
+            return;
+        }
+        for (int64_t x = 0; x < w; ++x, in += 4) {
+            r = static_cast<uint8_t>(r + in[0]);
+            g = static_cast<uint8_t>(g + in[1]);
+            b = static_cast<uint8_t>(b + in[2]);
+            a = static_cast<uint8_t>(a + in[3]);
+            out[x] = uint32_t(255 - a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
         }
     }
 
@@ -725,6 +766,7 @@ class tiff_reader {
     tiff_model model_ = tiff_model::unknown;
     uint32_t colour_samples_ = 1;
     bool extra_ = false, associated_ = false;
+    bool differenced_rgb_ = false; // rows go through differenced_rgb_to_pixels
     int planes_ = 1;
     std::vector<uint32_t> palette_;
     uint8_t ramp_[256] = {};

@@ -202,8 +202,8 @@ bool parse_command_bar_file(TQXFile* file) {
     state.parser = parser;
     XML_SetElementHandler(parser, command_bar_start_element, command_bar_end_element);
     XML_SetUserData(parser, &state);
-    const bool result = length >= 0 && feed_xml_file(parser, file, static_cast<uint64_t>(length),
-                                                     kCommandBarChunk) == XmlFeedResult::parsed;
+    const bool result =
+        length >= 0 && feed_xml_file(parser, file, static_cast<uint64_t>(length)) == XmlFeedResult::parsed;
     XML_ParserFree(parser);
     return result;
 }

@@ -22,8 +22,6 @@ class TQXFile;
 
 constexpr size_t kCommandBarGuidLength = 36;
 constexpr size_t kCommandBarKeyTextLength = 22;
-// The file is handed to the parser in pieces of this size.
-constexpr int kCommandBarChunk = 8192;
 
 // What the callbacks keep between elements.
 struct command_bar_parse_state {

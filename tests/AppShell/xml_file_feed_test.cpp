@@ -1,6 +1,6 @@
-// A file handed to the XML parser in growing chunks: a long attribute arrives whole after a number of
-// reads that grows with the logarithm of its length (fixed chunks made the parser scan the attribute again
-// at every chunk, a time growing with the square of its length); read and parse failures are told apart.
+// A file handed to the XML parser: read once into one buffer and parsed once, however long its one
+// attribute (pieces of a fixed size made the parser scan the attribute again at every piece, a time
+// growing with the square of its length); read and parse failures are told apart.
 #include <gtest/gtest.h>
 
 #include <expat.h>
@@ -53,7 +53,7 @@ parse_result parse(counted_file& file, uint64_t size) {
     XML_SetStartElementHandler(parser, [](void* data, const XML_Char*, const XML_Char** attributes) {
         if (attributes[0]) *static_cast<size_t*>(data) = std::string(attributes[1]).size();
     });
-    r.fed = feed_xml_file(parser, &file, size, 1024, &r.progress);
+    r.fed = feed_xml_file(parser, &file, size, &r.progress);
     XML_ParserFree(parser);
     return r;
 }
@@ -62,21 +62,17 @@ std::string document_with_attribute(size_t length) {
     return "<a v=\"" + std::string(length, 'x') + "\"/>";
 }
 
-TEST(XmlFileFeed, ALongAttributeArrivesWholeInFewReads) {
-    struct row {
-        size_t attribute;
-        int most_reads; // the first chunk's 1024 bytes, then chunks as large as all read so far
-    };
-    const row rows[] = {{0, 1}, {1000, 1}, {1020, 2}, {100000, 8}, {4u << 20, 14}};
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.attribute);
-        const std::string text = document_with_attribute(r.attribute);
+TEST(XmlFileFeed, AFileIsReadOnceAndParsedOnce) {
+    for (size_t attribute : {size_t(0), size_t(1000), size_t(1020), size_t(100000), size_t(4) << 20}) {
+        SCOPED_TRACE(attribute);
+        const std::string text = document_with_attribute(attribute);
         counted_file file(text);
         const parse_result got = parse(file, text.size());
         EXPECT_EQ(got.fed, XmlFeedResult::parsed);
-        EXPECT_EQ(got.value_length, r.attribute);
+        EXPECT_EQ(got.value_length, attribute);
         EXPECT_EQ(got.progress.bytes_fed, text.size());
-        EXPECT_LE(file.reads, r.most_reads);
+        EXPECT_EQ(got.progress.last_chunk, text.size());
+        EXPECT_EQ(file.reads, 1);
     }
 }
 
@@ -89,7 +85,7 @@ TEST(XmlFileFeed, AnEmptyFileIsOneFinalEmptyChunk) {
 TEST(XmlFileFeed, ReadAndParseFailuresAreToldApart) {
     const std::string text = document_with_attribute(10000);
     counted_file unreadable(text);
-    unreadable.fail_from_read = 2;
+    unreadable.fail_from_read = 1;
     EXPECT_EQ(parse(unreadable, text.size()).fed, XmlFeedResult::read_failed);
 
     const std::string cut = text.substr(0, text.size() - 2);

@@ -200,6 +200,69 @@ TEST(GifCoder, PackedStringsUnpackToTheirSymbols) {
     }
 }
 
+// The code stream of an image coded row by row, as the writer codes it: its length and an FNV-1a hash of
+// its bytes.
+struct coded_stream {
+    size_t length = 0;
+    uint32_t hash = 2166136261u;
+    bool ok = true;
+};
+
+coded_stream code_rows(int32_t width, int32_t height, int16_t bits,
+                       const std::function<uint8_t(int, int)>& index) {
+    coded_stream c;
+    std::vector<uint8_t> row(size_t(width) + kGifRowHeadroom), out(size_t(2 * width) + 300);
+    for (int y = 0; y < height && c.ok; ++y) {
+        for (int x = 0; x < width; ++x)
+            row[size_t(kGifRowHeadroom + x)] = index(x, y);
+        int32_t n = 0;
+        c.ok = lzw_encode_row(row.data() + kGifRowHeadroom, width, out.data(), &n, bits, y == 0,
+                              y == height - 1);
+        for (int32_t i = 0; i < n; ++i)
+            c.hash = (c.hash ^ out[size_t(i)]) * 16777619u;
+        c.length += size_t(n);
+    }
+    return c;
+}
+
+// The bytes the coder writes, held to those it wrote before its string table was made faster: every
+// string is found where it was, the table starts again at the same codes, the widths grow at the same
+// codes.
+TEST(GifCoder, CodeStreamsStayAsTheyWere) {
+    const struct {
+        const char* what;
+        int32_t width, height;
+        int16_t bits;
+        std::function<uint8_t(int, int)> index;
+        size_t length;
+        uint32_t hash;
+    } rows[] = {
+        {"uniform: the string store runs low", 1024, 520, 8, [](int, int) { return uint8_t(3); }, 1511,
+         0x36EA9852u},
+        {"bands with grain", 4096, 64, 8,
+         [](int x, int y) {
+             return uint8_t(x / 23 + y / 17 + ((uint32_t(x * 7 + y * 13) * 2654435761u) >> 31));
+         },
+         128114, 0xF009AFD3u},
+        {"noise: the table reaches its last code", 300, 200, 8,
+         [](int x, int y) { return uint8_t((uint32_t(x * 131 + y * 7919) * 2654435761u) >> 24); }, 26998,
+         0xE5F9BEAEu},
+        {"four colours in blocks", 201, 90, 2, [](int x, int y) { return uint8_t((x / 7 + y / 5) % 4); },
+         1099, 0x25D89026u},
+        {"two colours in stripes, odd width", 61, 40, 2,
+         [](int x, int y) { return uint8_t(((x / 3) ^ y) & 1); }, 165, 0x8D1B00FFu},
+        {"five bits, one row", 999, 1, 5, [](int x, int) { return uint8_t((x * x / 97) % 32); }, 796,
+         0xD066ABF3u},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const coded_stream got = code_rows(r.width, r.height, r.bits, r.index);
+        ASSERT_TRUE(got.ok);
+        EXPECT_EQ(got.length, r.length);
+        EXPECT_EQ(got.hash, r.hash);
+    }
+}
+
 TEST(ColorReduction, PalettesAndInverseTables) {
     doctest::ensure_library();
     const struct {

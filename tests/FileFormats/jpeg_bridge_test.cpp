@@ -235,4 +235,26 @@ TEST_F(JpegBridgeTest, AFileThatCannotBeWrittenFails) {
     file->Release();
 }
 
+// The decoded colours over the caller's spare bytes, for widths on both sides of the four pixels the
+// vector road takes at a time and rows starting at every byte offset: every colour byte from the decoder,
+// every spare byte and every byte past the row as they were.
+TEST(JpegBridgeMerge, ColoursTakenSpareBytesKept) {
+    for (int offset = 0; offset < 4; ++offset)
+        for (int32_t width : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", offset " << offset);
+            std::vector<uint8_t> decoded(size_t(4 * width + 8)), row(size_t(4 * width + 8));
+            for (size_t i = 0; i < decoded.size(); ++i) {
+                decoded[i] = uint8_t(i * 7 + 1);
+                row[i] = uint8_t(0xC0 ^ i * 13);
+            }
+            const std::vector<uint8_t> before = row;
+            jpeg_merge_colour_row(row.data() + offset, decoded.data() + offset, width);
+            for (size_t i = 0; i < row.size(); ++i) {
+                const size_t at = i - size_t(offset);
+                const bool colour = i >= size_t(offset) && at < size_t(4 * width) && at % 4 != 3;
+                ASSERT_EQ(row[i], colour ? decoded[i] : before[i]) << "byte " << i;
+            }
+        }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -30,6 +31,100 @@ void build_code(uint64_t counts[256]) {
     assign_huffman_codes(root);
     int16_t entries = build_huffman_decode_table(root);
     ASSERT_TRUE(finish_huffman_decode_table(entries));
+}
+
+// The vector roads of the row preparation and of its undoing against the plain ones, byte for byte, the
+// previous rows too: rows of pixels and of bytes on both sides of the sixteen a step, the first row of a
+// record and those after it, with every byte value.
+TEST(RowCoding, PreparedRowsMatchThePlainForm) {
+    std::mt19937 random(11);
+    for (bool four : {true, false})
+        for (int32_t units : {1, 2, 3, 4, 5, 15, 16, 17, 31, 32, 33, 64, 257, 2055}) {
+            SCOPED_TRACE(testing::Message() << (four ? "pixels " : "bytes ") << units);
+            const int32_t row_bytes = four ? 4 * units : units;
+            Bytes fast_previous(size_t(row_bytes) + 16, 0x5A), plain_previous = fast_previous;
+            Bytes fast_read(size_t(row_bytes) + 16, 0x3C), plain_read = fast_read;
+            for (int r = 0; r < 4; ++r) {
+                std::vector<uint32_t> row(size_t(units + 4));
+                for (uint32_t& p : row)
+                    p = r == 3 ? 0xFF000000u : uint32_t(random());
+                Bytes fast(size_t(row_bytes) + 16, 0xA5), plain = fast;
+                prepare_coded_row(row.data(), four, row_bytes, r == 0, fast_previous.data(), fast.data());
+                prepare_coded_row_plain(row.data(), four, row_bytes, r == 0, plain_previous.data(),
+                                        plain.data());
+                ASSERT_EQ(fast, plain) << "row " << r;
+                ASSERT_EQ(fast_previous, plain_previous) << "row " << r;
+                Bytes undone = fast;
+                undo_row_deltas(undone.data(), row_bytes, r == 0, fast_read.data());
+                undo_row_deltas_plain(plain.data(), row_bytes, r == 0, plain_read.data());
+                ASSERT_EQ(undone, plain) << "row " << r;
+                ASSERT_EQ(fast_read, plain_read) << "row " << r;
+            }
+        }
+}
+
+// Run-length packets as the coding is stated, one byte a step: after the first byte, four or more equal
+// bytes make runs, everything else literals, in packets of up to 256 bytes; padded to an even length.
+Bytes stated_run_length(const Bytes& row) {
+    Bytes out = {uint8_t(kRowMethodRunLength), row[0], 0, 0};
+    auto packets = [&](int kind, size_t from, size_t count) {
+        for (; count > 0;) {
+            const size_t n = std::min<size_t>(count, 256);
+            out.push_back(uint8_t(kind));
+            out.push_back(uint8_t(n - 1));
+            if (kind == 0)
+                out.insert(out.end(), row.begin() + long(from), row.begin() + long(from + n));
+            else
+                out.push_back(row[from]);
+            from += n;
+            count -= n;
+        }
+    };
+    auto four_at = [&](size_t j) {
+        return j + 4 <= row.size() && row[j] == row[j + 1] && row[j] == row[j + 2] && row[j] == row[j + 3];
+    };
+    size_t i = 1;
+    while (i < row.size()) {
+        size_t j = i + 1;
+        if (four_at(i)) {
+            while (j < row.size() && row[j] == row[i])
+                ++j;
+            packets(1, i, j - i);
+        } else {
+            j = row.size() - i < 4 ? row.size() : i + 4;
+            while (j < row.size() && !four_at(j))
+                ++j;
+            packets(0, i, j - i);
+        }
+        i = j;
+    }
+    if (out.size() % 2) out.push_back(0);
+    out[2] = uint8_t(out.size() >> 8);
+    out[3] = uint8_t(out.size());
+    return out;
+}
+
+// The run-length coder against the coding as stated, over rows of noise with runs planted at every
+// distance from each other and from the ends, on both sides of the sixteen places the coder tests at once.
+TEST(RowCoding, RunLengthRowsAreCodedAsStated) {
+    std::mt19937 random(5);
+    for (int32_t length : {1, 2, 4, 5, 8, 19, 20, 21, 35, 64, 300, 1000}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            Bytes row(static_cast<size_t>(length));
+            for (uint8_t& b : row)
+                b = uint8_t(random() % 3 == 0 ? 7 : random());
+            for (int runs = int(random() % 4); runs > 0; --runs) {
+                const size_t at = random() % row.size(), n = 3 + random() % 40;
+                for (size_t k = at; k < std::min(row.size(), at + n); ++k)
+                    row[k] = 9;
+            }
+            SCOPED_TRACE(testing::Message() << "length " << length << ", trial " << trial);
+            Bytes got(size_t(coded_row_capacity(length) * 2 + 16));
+            const int32_t n = rle_encode_row(row.data(), length, got.data());
+            got.resize(size_t(n));
+            ASSERT_EQ(got, stated_run_length(row));
+        }
+    }
 }
 
 TEST(RowCoding, ALongRunCodesAsFullAndLastPackets) {

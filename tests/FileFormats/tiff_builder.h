@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +171,57 @@ inline Bytes lzw_long_literal_strip(const Bytes& data) {
     for (size_t i = 0; i < data.size(); ++i) {
         if (i % 250 == 0) code(256);
         code(data[i]);
+    }
+    code(257);
+    if (filled > 0) out.push_back(uint8_t(window << (8 - filled)));
+    return out;
+}
+
+// A LZW strip as a TIFF writer codes it: the longest string in the table at each step, the code width
+// growing one code early, a clear code before the table fills; strings of every length, and codes of
+// strings being made (a run's third code is the string its second makes).
+inline Bytes lzw_strip(const Bytes& data) {
+    Bytes out;
+    uint64_t window = 0;
+    int filled = 0;
+    int32_t made = 258; // the entries the reader has made when it reads the next code
+    auto code = [&](uint32_t c) {
+        const int width = made >= 2047 ? 12 : made >= 1023 ? 11 : made >= 511 ? 10 : 9;
+        window = window << width | c;
+        filled += width;
+        while (filled >= 8) {
+            out.push_back(uint8_t(window >> (filled - 8)));
+            filled -= 8;
+        }
+    };
+    std::map<std::pair<int32_t, uint8_t>, int32_t> table;
+    code(256);
+    bool first = true; // the reader makes no entry for the first code after a clear
+    int32_t current = -1;
+    for (uint8_t b : data) {
+        if (current < 0) {
+            current = b;
+            continue;
+        }
+        if (auto found = table.find({current, b}); found != table.end()) {
+            current = found->second;
+            continue;
+        }
+        code(uint32_t(current));
+        if (!first) ++made;
+        first = false;
+        table[{current, b}] = int32_t(258 + table.size());
+        current = b;
+        if (258 + table.size() == 4094) {
+            code(256);
+            table.clear();
+            made = 258;
+            first = true;
+        }
+    }
+    if (current >= 0) {
+        code(uint32_t(current));
+        if (!first) ++made;
     }
     code(257);
     if (filled > 0) out.push_back(uint8_t(window << (8 - filled)));

@@ -12,6 +12,7 @@
 #include "ColorManagement/separation_tables.h"
 #include "FileFormats/separation_table_use.h"
 #include "Controls/alerts.h"
+#include "FileFormats/tiff_codecs.h"
 #include "FileFormats/tiff_reader.h"
 #include "FileFormats/tiff_writer.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
@@ -908,6 +909,50 @@ TEST(ImageFormatMessages, HaveTheirTextsInTheProgramsResources) {
     }
     close_resource_file(file);
     set_current_resource_file(saved);
+}
+
+// LZW strips decode to their bytes: runs whose strings grow past the sixteen bytes moved at once,
+// patterns whose strings are 15, 16 and 17 bytes when the table reaches them, noise of single bytes,
+// enough data to widen the codes to 12 bits and clear the table; and an output too short for the strip
+// keeps what fits.
+TEST(TiffLzw, StripsDecodeToTheirBytes) {
+    std::mt19937 random(77);
+    auto pattern = [](size_t period, size_t length) {
+        Bytes b;
+        for (size_t i = 0; i < length; ++i)
+            b.push_back(uint8_t(i % period * 37));
+        return b;
+    };
+    Bytes noise, ramp;
+    for (int i = 0; i < 3000; ++i)
+        noise.push_back(uint8_t(random()));
+    for (int i = 0; i < 60000; ++i)
+        ramp.push_back(uint8_t(i / 7 + (random() & 3)));
+    const struct {
+        const char* what;
+        Bytes data;
+    } cases[] = {
+        {"one byte", {42}},
+        {"a run", Bytes(5000, 9)},
+        {"period 15", pattern(15, 4000)},
+        {"period 16", pattern(16, 4000)},
+        {"period 17", pattern(17, 4000)},
+        {"noise", noise},
+        {"a ramp with grain: 12-bit codes and clears", ramp},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Bytes strip = lzw_strip(k.data);
+        const auto n = int32_t(k.data.size());
+        for (int32_t capacity : {n, n + 100, n / 2, n - 1}) {
+            if (capacity < 1) continue;
+            SCOPED_TRACE(capacity);
+            Bytes out(size_t(capacity), 0xEE);
+            const int32_t got = decode_tiff_lzw(strip.data(), int32_t(strip.size()), out.data(), capacity);
+            ASSERT_EQ(got, std::min(n, capacity));
+            ASSERT_TRUE(std::equal(out.begin(), out.begin() + got, k.data.begin()));
+        }
+    }
 }
 
 } // namespace

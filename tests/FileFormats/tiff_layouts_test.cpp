@@ -3,6 +3,7 @@
 // the Orientation tag, grey of few bits and resolutions with a fraction; and files written here read
 // back exactly at every size.
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <random>
 #include <string>
@@ -189,6 +190,40 @@ std::vector<layout_read_case> layout_read_cases() {
                      build_tiff({{basic_fields(2, 1, 4, 1, 2, 3), {{0xF0, 0x81, 0x23, 0x00}}}}),
                      {0xFFFF0088u, 0xFF112233u},
                      {}});
+
+    // Horizontal differencing through LZW, 8-bit RGB with and without alpha, over widths of one pixel on,
+    // three rows in two strips, every sample changing from pixel to pixel.
+    for (uint32_t samples : {3u, 4u})
+        for (uint32_t width : {1u, 2u, 3u, 7u, 16u, 17u}) {
+            const uint32_t height = 3;
+            std::vector<uint32_t> pixels;
+            std::vector<uint8_t> alphas;
+            Bytes strips[2];
+            for (uint32_t y = 0; y < height; ++y) {
+                Bytes row;
+                for (uint32_t x = 0; x < width; ++x) {
+                    const uint8_t v[4] = {uint8_t(x * 41 + y * 3), uint8_t(250 - x * 13),
+                                          uint8_t(x * x * 7 + y), uint8_t(x * 29 + 200 + y)};
+                    row.insert(row.end(), v, v + samples);
+                    const uint32_t rgb = uint32_t(v[0]) << 16 | uint32_t(v[1]) << 8 | v[2];
+                    pixels.push_back(samples == 4 ? rgb : 0xFF000000u | rgb);
+                    if (samples == 4) alphas.push_back(v[3]);
+                }
+                for (size_t i = row.size() - 1; i >= samples; --i)
+                    row[i] = uint8_t(row[i] - row[i - samples]);
+                Bytes& strip = strips[y / 2];
+                strip.insert(strip.end(), row.begin(), row.end());
+            }
+            auto f =
+                with_fields(basic_fields(width, height, 8, 5, 2, samples), {{278, 4, {2}}, {317, 3, {2}}});
+            if (samples == 4) f = with_fields(f, {{338, 3, {2}}});
+            static std::deque<std::string> names; // the cases keep pointers to their names
+            names.push_back((samples == 4 ? "RGBA" : "RGB") + std::string(" with differencing, width ") +
+                            std::to_string(width));
+            cases.push_back({names.back().c_str(),
+                             build_tiff({{f, {lzw_strip(strips[0]), lzw_strip(strips[1])}}}), pixels,
+                             alphas});
+        }
 
     // Resolutions keep their fraction.
     cases.push_back({"72.5 dots per inch",

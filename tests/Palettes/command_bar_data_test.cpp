@@ -261,8 +261,10 @@ TEST_F(CommandBarDataTest, DamagedDocuments) {
     }
 }
 
-// A key text that straddles the end of the first 8192-byte piece reaches the handler in two pieces.
+// A key text 8192 bytes in, where a reader handing the parser pieces of that size would cut it, is read
+// whole however the parser hands it to the handler.
 TEST_F(CommandBarDataTest, AKeySplitAcrossPiecesIsJoined) {
+    constexpr int kCommandBarChunk = 8192;
     const std::string head =
         "<r><table tableID=\"t\"/><keySequence itemRef=\"" + std::string(kGuidFileQuit) + "\"><key>";
     for (int cut = 1; cut < 6; ++cut) {

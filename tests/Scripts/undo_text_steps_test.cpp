@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Platform/DAR32_14/dar_memory.h"
+#include "Platform/Tollix/tollix_string.h"
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_steps.h"
@@ -34,6 +35,7 @@ class japanese_locale {
         had = v != nullptr;
         if (had) saved = v;
         setenv("LC_ALL", "ja_JP.SJIS", 1);
+        QXRereadSystemLanguage();
     }
     ~japanese_locale() {
         if (had) {
@@ -41,6 +43,7 @@ class japanese_locale {
         } else {
             unsetenv("LC_ALL");
         }
+        QXRereadSystemLanguage();
     }
     japanese_locale(const japanese_locale&) = delete;
     japanese_locale& operator=(const japanese_locale&) = delete;

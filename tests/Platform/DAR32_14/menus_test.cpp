@@ -6,6 +6,7 @@
 #include "Platform/DAR32_14/dar_menus.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/DAR32_14/dar_text.h"
+#include "Platform/Win32/win32.h"
 #include "support/evt_fixture.h"
 #include "resources_test_support.h"
 
@@ -842,12 +843,14 @@ struct locale_override {
                 unset.emplace_back(name);
             setenv(name, lang, 1);
         }
+        reread_system_code_page();
     }
     ~locale_override() {
         for (const auto& [name, value] : saved)
             setenv(name.c_str(), value.c_str(), 1);
         for (const auto& name : unset)
             unsetenv(name.c_str());
+        reread_system_code_page();
     }
 };
 
@@ -868,6 +871,17 @@ TEST(CharByteTypeTest, TwoByteCharactersFollowTheSystemCodePage) {
         }
     }
     EXPECT_EQ(char_byte_type_in_system_code_page(nullptr, 0), 0);
+}
+
+// The code page is read from the locale variables at the first question and kept: a change of them
+// afterwards is seen only once the stand-in is asked to read them again.
+TEST(CharByteTypeTest, TheCodePageIsReadOnceAndKept) {
+    locale_override japanese("ja_JP.SJIS");
+    EXPECT_TRUE(IsDBCSLeadByte(0x82));
+    setenv("LC_ALL", "C", 1);
+    EXPECT_TRUE(IsDBCSLeadByte(0x82)) << "kept from the first question";
+    reread_system_code_page();
+    EXPECT_FALSE(IsDBCSLeadByte(0x82));
 }
 
 } // namespace

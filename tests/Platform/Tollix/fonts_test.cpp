@@ -19,6 +19,7 @@
 #include "Platform/Tollix/tollix_face_cache.h"
 #include "Platform/Tollix/tollix_font.h"
 #include "Platform/Tollix/tollix_glyph_raster.h"
+#include "Platform/Tollix/tollix_string.h"
 
 namespace {
 
@@ -281,8 +282,12 @@ class Locale {
         had_ = old != nullptr;
         if (old) old_ = old;
         setenv("LC_ALL", value, 1);
+        QXRereadSystemLanguage();
     }
-    ~Locale() { had_ ? setenv("LC_ALL", old_.c_str(), 1) : unsetenv("LC_ALL"); }
+    ~Locale() {
+        had_ ? setenv("LC_ALL", old_.c_str(), 1) : unsetenv("LC_ALL");
+        QXRereadSystemLanguage();
+    }
 
   private:
     bool had_ = false;

@@ -125,18 +125,36 @@ TEST(TollixStrings, TranslationTable) {
     const char* lang = std::getenv("LC_ALL");
     std::string saved = lang ? lang : "";
     setenv("LC_ALL", "C", 1);
+    QXRereadSystemLanguage();
     EXPECT_FALSE(QXIsJapanSystem());
     TQXString15 s("a\x8E");
     s.TranslateAscii(0);
     EXPECT_STREQ(s.StrGet(), "a\xE9");
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    QXRereadSystemLanguage();
     EXPECT_TRUE(QXIsJapanSystem());
     s.TranslateAscii(1); // unchanged on a Japanese system
     EXPECT_STREQ(s.StrGet(), "a\xE9");
     lang ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
+    QXRereadSystemLanguage();
     for (int i = 0; i < 256; ++i)
         table[i] = static_cast<uint8_t>(i);
     InitAsciiTranslationTable(table, 256);
+}
+
+// The system's language is read from the locale variables at the first question and kept.
+TEST(TollixStrings, TheSystemLanguageIsReadOnceAndKept) {
+    const char* lang = std::getenv("LC_ALL");
+    const std::string saved = lang ? lang : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    QXRereadSystemLanguage();
+    EXPECT_TRUE(QXIsJapanSystem());
+    setenv("LC_ALL", "C", 1);
+    EXPECT_TRUE(QXIsJapanSystem()) << "kept from the first question";
+    QXRereadSystemLanguage();
+    EXPECT_FALSE(QXIsJapanSystem());
+    lang ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
+    QXRereadSystemLanguage();
 }
 
 } // namespace
