@@ -117,7 +117,7 @@ struct ours_side {
     void assign(bool empty_first) {
         for (int k = 0; k < kBlocks; ++k) {
             if (empty_first) set_text(layers[k]->block, "");
-            set_text(layers[k]->block, block_text(k).c_str());
+            set_text(layers[k]->block, texts[k].c_str());
         }
     }
     // The width of each line in layout units: the end of its last glyph's advance less its start.
@@ -176,6 +176,8 @@ struct ours_side {
                                    kPageWidth, Rect{0, 0, int16_t(kPageHeight), int16_t(kPageWidth)});
     }
 
+    // Made once, as the other side's lines are: only the assignment is timed.
+    const std::string texts[kBlocks] = {block_text(0), block_text(1)};
     FontManager* manager = nullptr;
     CFont* font = nullptr;
     canvas* doc = nullptr;
@@ -290,52 +292,67 @@ struct harfbuzz_side {
         int left = 0, top = 0, width = 0, rows = 0; // top: rows above the baseline
         std::vector<unsigned char> cover;
     };
+    // Renders a kept outline, moved by the pen's fraction of a pixel, into b.
+    void render(unsigned index, FT_Pos fx, FT_Pos fy, bitmap& b) {
+        b.width = b.rows = 0;
+        auto* o = const_cast<FT_Outline*>(outline(index));
+        if (o == nullptr) return;
+        FT_Outline_Translate(o, fx, -fy);
+        FT_BBox box;
+        FT_Outline_Get_CBox(o, &box);
+        b.left = int(box.xMin >> 6);
+        b.top = int((box.yMax + 63) >> 6);
+        b.width = int((box.xMax + 63) >> 6) - b.left;
+        b.rows = b.top - int(box.yMin >> 6);
+        b.cover.assign(size_t(b.width) * size_t(b.rows), 0);
+        FT_Bitmap target{};
+        target.rows = unsigned(b.rows);
+        target.width = unsigned(b.width);
+        target.pitch = b.width;
+        target.buffer = b.cover.data();
+        target.num_grays = 256;
+        target.pixel_mode = FT_PIXEL_MODE_GRAY;
+        FT_Outline_Translate(o, -b.left * 64, -(b.top - b.rows) * 64);
+        if (b.width > 0 && b.rows > 0) FT_Outline_Get_Bitmap(library, o, &target);
+        FT_Outline_Translate(o, b.left * 64 - fx, (b.top - b.rows) * 64 + fy);
+    }
     const bitmap& bitmap_of(unsigned index, FT_Pos fx, FT_Pos fy) {
         const uint64_t key = uint64_t(index) << 12 | uint64_t(fx) << 6 | uint64_t(fy);
         auto it = bitmaps.find(key);
         if (it != bitmaps.end()) return it->second;
         bitmap b;
-        if (auto* o = const_cast<FT_Outline*>(outline(index))) {
-            FT_Outline_Translate(o, fx, -fy);
-            FT_BBox box;
-            FT_Outline_Get_CBox(o, &box);
-            b.left = int(box.xMin >> 6);
-            b.top = int((box.yMax + 63) >> 6);
-            b.width = int((box.xMax + 63) >> 6) - b.left;
-            b.rows = b.top - int(box.yMin >> 6);
-            b.cover.assign(size_t(b.width) * size_t(b.rows), 0);
-            FT_Bitmap target{};
-            target.rows = unsigned(b.rows);
-            target.width = unsigned(b.width);
-            target.pitch = b.width;
-            target.buffer = b.cover.data();
-            target.num_grays = 256;
-            target.pixel_mode = FT_PIXEL_MODE_GRAY;
-            FT_Outline_Translate(o, -b.left * 64, -(b.top - b.rows) * 64);
-            if (b.width > 0 && b.rows > 0) FT_Outline_Get_Bitmap(library, o, &target);
-            FT_Outline_Translate(o, b.left * 64 - fx, (b.top - b.rows) * 64 + fy);
-        }
+        render(index, fx, fy, b);
         return bitmaps.emplace(key, std::move(b)).first->second;
+    }
+    static void blit(std::vector<uint32_t>& pixels, const placed_glyph& g, const bitmap& b) {
+        const int left = int(g.x >> 6) + b.left, top = int(g.y >> 6) - b.top;
+        for (int y = 0; y < b.rows; ++y) {
+            const int py = top + y;
+            if (py < 0 || py >= kPageHeight) continue;
+            uint32_t* row = &pixels[size_t(py) * kPageWidth];
+            const unsigned char* cover = &b.cover[size_t(y) * size_t(b.width)];
+            for (int x = 0; x < b.width; ++x) {
+                const int px = left + x;
+                if (cover[x] != 0 && px >= 0 && px < kPageWidth) blend(row[px], cover[x]);
+            }
+        }
+    }
+    // The first drawing the other common way: each kept outline rendered into a bitmap, then blended.
+    void draw_through_bitmaps(std::vector<uint32_t>& pixels) {
+        std::fill(pixels.begin(), pixels.end(), kWhite);
+        for (const placed_glyph& g : placed) {
+            render(g.index, g.x & 63, g.y & 63, scratch);
+            blit(pixels, g, scratch);
+        }
     }
     // The redraw: each glyph's kept bitmap blended at its pen.
     void redraw(std::vector<uint32_t>& pixels) {
         std::fill(pixels.begin(), pixels.end(), kWhite);
-        for (const placed_glyph& g : placed) {
-            const bitmap& b = bitmap_of(g.index, g.x & 63, g.y & 63);
-            const int left = int(g.x >> 6) + b.left, top = int(g.y >> 6) - b.top;
-            for (int y = 0; y < b.rows; ++y) {
-                const int py = top + y;
-                if (py < 0 || py >= kPageHeight) continue;
-                uint32_t* row = &pixels[size_t(py) * kPageWidth];
-                const unsigned char* cover = &b.cover[size_t(y) * size_t(b.width)];
-                for (int x = 0; x < b.width; ++x) {
-                    const int px = left + x;
-                    if (cover[x] != 0 && px >= 0 && px < kPageWidth) blend(row[px], cover[x]);
-                }
-            }
-        }
+        for (const placed_glyph& g : placed)
+            blit(pixels, g, bitmap_of(g.index, g.x & 63, g.y & 63));
     }
 
+    bitmap scratch;
     std::vector<placed_glyph> placed;
     std::unordered_map<unsigned, FT_Outline> outlines;
     std::unordered_map<uint64_t, bitmap> bitmaps;
@@ -450,9 +467,10 @@ bool drawings_agree(benchmark::State& state, std::vector<uint32_t>& mine, std::v
         ready_to_draw = true;
     }
     peer().draw(theirs);
-    std::vector<uint32_t> kept(theirs.size());
+    std::vector<uint32_t> kept(theirs.size()), rendered(theirs.size());
     peer().redraw(kept);
-    if (kept != theirs) {
+    peer().draw_through_bitmaps(rendered);
+    if (kept != theirs || rendered != theirs) {
         state.SkipWithError("FreeType's kept bitmaps draw another page than its outlines");
         return false;
     }
@@ -515,6 +533,13 @@ void BM_freetype_outlines_kept(benchmark::State& state) {
     });
 }
 
+void BM_freetype_outlines_kept_bitmap(benchmark::State& state) {
+    time_drawing(state, [](std::vector<uint32_t>&, std::vector<uint32_t>& theirs) {
+        peer().draw_through_bitmaps(theirs);
+        benchmark::DoNotOptimize(theirs.data());
+    });
+}
+
 void BM_freetype_bitmaps_kept(benchmark::State& state) {
     time_drawing(state, [](std::vector<uint32_t>&, std::vector<uint32_t>& theirs) {
         peer().redraw(theirs);
@@ -528,6 +553,7 @@ BENCHMARK(BM_ours_layout_moved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_harfbuzz_shape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_draw_nothing_kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_freetype_outlines_kept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_freetype_outlines_kept_bitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_freetype_bitmaps_kept)->Unit(benchmark::kMillisecond);
 
@@ -553,6 +579,9 @@ int main(int argc, char** argv) {
                {"BM_ours_set_text", "BM_ours_layout", "BM_ours_layout_moved"});
         std::printf("First drawing: FreeType, outlines kept, direct spans, time / ours\n");
         report("BM_freetype_outlines_kept", "FreeType", {"BM_ours_draw_nothing_kept"});
+        std::printf(
+            "First drawing: FreeType, outlines kept, each rendered to a bitmap and blended, time / ours\n");
+        report("BM_freetype_outlines_kept_bitmap", "FreeType", {"BM_ours_draw_nothing_kept"});
         std::printf("Redraw: FreeType, bitmaps kept, time / ours keeping coverage\n");
         report("BM_freetype_bitmaps_kept", "FreeType", {"BM_ours_draw"});
     });
