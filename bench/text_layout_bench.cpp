@@ -87,6 +87,17 @@ std::string block_text(int block) {
     return text;
 }
 
+// The same lines of a block in the other order.
+std::string reversed_block_text(int block) {
+    const std::vector<std::string> lines = page_lines();
+    std::string text;
+    for (int i = (block + 1) * kLines / kBlocks - 1; i >= block * kLines / kBlocks; --i) {
+        if (!text.empty()) text += '\r';
+        text += lines[static_cast<size_t>(i)];
+    }
+    return text;
+}
+
 size_t page_characters() {
     size_t n = 0;
     for (int k = 0; k < kBlocks; ++k)
@@ -421,6 +432,21 @@ void BM_ours_set_text(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
 }
 
+// The page assigned over another page of the same length (its lines in the other order): the old
+// text goes before the new one is laid out, as when a text is replaced.
+void BM_ours_set_text_replacing(benchmark::State& state) {
+    if (!checked(state)) return;
+    const std::string others[kBlocks] = {reversed_block_text(0), reversed_block_text(1)};
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        for (int k = 0; k < kBlocks; ++k)
+            set_text(ours().layers[k]->block, other ? others[k].c_str() : ours().texts[k].c_str());
+    }
+    ours().assign(false);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
 void BM_ours_layout(benchmark::State& state) {
     if (!checked(state)) return;
     for (auto _ : state)
@@ -548,6 +574,7 @@ void BM_freetype_bitmaps_kept(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ours_set_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_set_text_replacing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_layout_moved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_harfbuzz_shape)->Unit(benchmark::kMillisecond);
@@ -576,7 +603,7 @@ int main(int argc, char** argv) {
         std::printf("\nHarfBuzz shaping alone (outlines kept) time / ours (above 1: ours is faster), "
                     "characters per second\n");
         report("BM_harfbuzz_shape", "HarfBuzz",
-               {"BM_ours_set_text", "BM_ours_layout", "BM_ours_layout_moved"});
+               {"BM_ours_set_text", "BM_ours_set_text_replacing", "BM_ours_layout", "BM_ours_layout_moved"});
         std::printf("First drawing: FreeType, outlines kept, direct spans, time / ours\n");
         report("BM_freetype_outlines_kept", "FreeType", {"BM_ours_draw_nothing_kept"});
         std::printf(
