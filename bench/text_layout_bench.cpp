@@ -287,7 +287,7 @@ struct harfbuzz_side {
         params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
         params.gray_spans = blend_spans;
         params.user = pixels.data();
-        params.clip_box = {0, 0, kPageWidth - 1, kPageHeight - 1};
+        params.clip_box = {0, 0, kPageWidth, kPageHeight}; // its right and bottom are exclusive
         for (const placed_glyph& g : placed) {
             auto* o = const_cast<FT_Outline*>(outline(g.index));
             if (o == nullptr) continue;
