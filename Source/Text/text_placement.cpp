@@ -783,6 +783,8 @@ void CTextPlacement::BeginRebuild() {
 
 void CTextPlacement::EndRebuild() {
     rebuilding = 0;
+    if (rebuild_bounds_loose != 0) glyph_bounds = ComputeGlyphBounds();
+    rebuild_bounds_loose = 0;
     if (rebuild_caret_shown != 0) ShowCaret();
     rebuild_caret_shown = 0;
     if (rebuild_redrawn != 0) redraw(rebuild_area);
@@ -1009,9 +1011,17 @@ bool CTextPlacement::DeleteBackward(bool record) {
             UpdateCaretPosition();
             // A whole text deleted from its end while it is rebuilt: the bounds stay when the glyph
             // reached none of their edges (others reach each of them), else they are worked out again.
+            // While a text is rebuilt they may stay larger than the glyphs left, as the rebuild's redraw
+            // already holds them: worked out again when the text empties or the rebuild ends, so that
+            // emptying a text stays linear in its length.
             const float_rect& all = glyph_bounds;
             const bool inside = gone.x0 > all.x0 && gone.y0 > all.y0 && gone.x1 < all.x1 && gone.y1 < all.y1;
-            if (!(rebuilding != 0 && inside && glyph_array.count > 0)) glyph_bounds = ComputeGlyphBounds();
+            if (rebuilding != 0 && glyph_array.count > 0) {
+                if (!inside) rebuild_bounds_loose = 1;
+            } else {
+                glyph_bounds = ComputeGlyphBounds();
+                rebuild_bounds_loose = 0;
+            }
             // Only the last line changed.
             float_rect moved;
             if (!justify_lines_from(glyph_array.count, moved)) return false;

@@ -340,6 +340,8 @@ class CTextPlacement : public CObjectPlacement {
     uint8_t rebuild_caret_shown = 0;
     bool japanese_system() const;
     uint8_t rebuild_redrawn = 0;
+    // Deletions during the rebuild left the glyph bounds larger than the glyphs.
+    uint8_t rebuild_bounds_loose = 0;
     float_rect rebuild_area = empty_float_rect;
     // The caret's bounds for an empty selection, else the selected range's.
     void mark_bounds(float_rect& out);

@@ -142,6 +142,12 @@ TEST_F(TextRelayout, EditsAndChangesLeaveWhatAFreshLayoutGives) {
          0.25f, "Tag go\rgag"},
         {"text assigned anew", "gag", [](text_block* b) { set_text(b, "Tag go"); }, false, 12, 0,
          "Tag go"},
+        // The old text is emptied from its end: its last glyphs reach the bounds' bottom and right edges
+        // and its first the top and left, so the bounds shrink along the way.
+        {"longer text of several lines replaced", "Tag gop\rWAVY jq\rgag",
+         [](text_block* b) { set_text(b, "Ao"); }, false, 12, 0, "Ao"},
+        {"text replaced by a longer one", "jq\rgy",
+         [](text_block* b) { set_text(b, "Tag gop\rWAVY jq\rgag"); }, false, 12, 0, "Tag gop\rWAVY jq\rgag"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
