@@ -200,3 +200,24 @@ void file_replacement::abandon() {
     if (lstat(temporary_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
         unlink(temporary_.c_str());
 }
+
+bool replace_file_by_stream(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    file_replacement replacement;
+    if (!replacement.begin(path)) return false;
+    // The stream owns a copy of the descriptor, so closing it leaves the replacement's own for commit.
+    const int copy = dup(replacement.fd());
+    std::FILE* stream = copy >= 0 ? fdopen(copy, "w") : nullptr;
+    if (!stream) {
+        if (copy >= 0) close(copy);
+        replacement.abandon();
+        return false;
+    }
+    bool written = write(stream);
+    written = std::fflush(stream) == 0 && std::ferror(stream) == 0 && written;
+    written = std::fclose(stream) == 0 && written;
+    if (!written) {
+        replacement.abandon();
+        return false;
+    }
+    return replacement.commit();
+}

@@ -9,6 +9,8 @@
 //   left by a save that was killed is removed when the same file is next replaced.
 // The program's documents and frame stacks, the layer's resource files (preferences, thumbnails) and the
 // core library's copies are all written through here.
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -76,3 +78,8 @@ class file_replacement {
 // The name of the temporary file that stands in for the file named name, in the same folder: "~", the
 // name and ".saving"; a name too long for that is cut and followed by a hash of the whole name.
 std::string replacement_temporary_name(const std::string& name);
+
+// Writes the file at path whole or not at all through a replacement: write fills a stdio stream on the
+// temporary file and answers whether it wrote everything; the target is replaced only then, with every
+// byte flushed and the stream closed. On any failure the target stays as it was and nothing is left beside.
+bool replace_file_by_stream(const std::string& path, const std::function<bool(std::FILE*)>& write);

@@ -14,6 +14,7 @@
 #include "Brushes/variant_compare.h"
 #include "Controls/contents_manager.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "Platform/Tollix/tollix_file.h"
 
@@ -243,17 +244,7 @@ bool save_tracker_list(const std::vector<tracker_entry>& entries) {
                 return false;
         }
     }
-    const std::string temporary = target + ".new";
-    FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) return false;
-    bool written = write_tracker_list(entries, f);
-    written = std::fflush(f) == 0 && written;
-    written = std::fclose(f) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replace_file_by_stream(target, [&](FILE* f) { return write_tracker_list(entries, f); });
 }
 
 bool parse_tracker_list(const char* text, size_t size, std::vector<tracker_entry>* out) {

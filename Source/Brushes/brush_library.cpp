@@ -18,6 +18,7 @@
 #include "Controls/alerts.h"
 #include "FileFormats/jpeg_files.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_alerts.h"
 #include "Platform/DAR32_14/dar_drawing.h"
@@ -384,22 +385,12 @@ bool write_variant_file(BrushVariant* variant, const TQXString& path) {
     if (!variant || path.Length() == 0) return false;
     // Only ever written under the user's brushes folder.
     const std::string target = path.StrGet();
-    const std::string temporary = target + ".new";
-    if (!writable_in_user_brushes(target) || !writable_in_user_brushes(temporary)) return false;
+    if (!writable_in_user_brushes(target)) return false;
     if (variant->pen_control_flags & pen_control_save_colors) {
         variant->foreground_color = primary_color();
         variant->background_color = secondary_color();
     }
-    FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) return false;
-    bool written = variant->write_definition(f, false);
-    written = std::fflush(f) == 0 && written;
-    written = std::fclose(f) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replace_file_by_stream(target, [&](FILE* f) { return variant->write_definition(f, false); });
 }
 
 bool variant_file_exists(const uint8_t* library, const uint8_t* category, const uint8_t* variant) {
@@ -443,22 +434,13 @@ bool decode_category_variant_name(const uint8_t* encoded, uint8_t* name) {
 
 bool write_category_data_file(const uint8_t* variant_name, const TQXString& path) {
     const std::string target = path.StrGet();
-    const std::string temporary = target + ".new";
-    if (!writable_in_user_brushes(target) || !writable_in_user_brushes(temporary)) return false;
+    if (!writable_in_user_brushes(target)) return false;
     uint8_t display[256];
     std::memcpy(display, variant_name, static_cast<size_t>(variant_name[0]) + 1);
     convert_pstring_text(display, false);
     uint8_t encoded[256];
     encode_category_variant_name(display, encoded);
-    FILE* f = std::fopen(temporary.c_str(), "w");
-    if (!f) return false;
-    bool written = write_category_data(f, encoded);
-    written = std::fclose(f) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replace_file_by_stream(target, [&](FILE* f) { return write_category_data(f, encoded); });
 }
 
 bool read_category_data_file(const uint8_t* category, uint8_t variant_name[32]) {

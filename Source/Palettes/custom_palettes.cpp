@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <new>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "Palettes/palette_window_drawing.h"
 #include "Palettes/palette_window_events.h"
 #include "Palettes/widget_records.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_memory.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_pstring.h"
@@ -139,24 +141,12 @@ void read_card_commands(std::istream& in, score_card_object* card) {
 
 bool write_file(const char* path, score_card_object* const* cards, int count, bool with_numbers) {
     if (!path || !*path) return false;
-    const std::string temporary = std::string(path) + ".new";
-    {
-        std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-        if (!out) return false;
-        for (int i = 0; i < count; ++i)
-            if (cards[i]) write_custom_palette(cards[i], out, with_numbers);
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::ostringstream out;
+    for (int i = 0; i < count; ++i)
+        if (cards[i]) write_custom_palette(cards[i], out, with_numbers);
+    const std::string text = out.str();
+    return replace_file_by_stream(
+        path, [&](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); });
 }
 
 } // namespace

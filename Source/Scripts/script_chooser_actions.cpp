@@ -13,6 +13,7 @@
 #include "Controls/dialog_step.h"
 #include "Controls/dialog_utilities.h"
 #include "Controls/dialog_values.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_dates.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_files.h"
@@ -204,28 +205,11 @@ bool export_script_text(int16_t number) {
         return false;
     std::string path;
     if (!fsspec_to_path(spec, path)) return false;
-    // The text goes to a file beside the chosen one and replaces it only when it was written whole.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    // Unless it took the chosen file's place, the temporary file goes on every way out.
-    struct temporary_file {
-        const std::string& path;
-        bool renamed = false;
-        ~temporary_file() {
-            if (!renamed) unlink(path.c_str());
-        }
-    } holder{temp};
-    FILE* file = fdopen(fd, "w");
-    if (file == nullptr) {
-        close(fd);
-        return false;
-    }
-    convert_script_to_text(number, chain_kind_script, file);
-    const bool written = std::ferror(file) == 0;
-    if (std::fclose(file) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) return false;
-    holder.renamed = true;
-    return true;
+    // The text replaces the chosen file only when it was written whole.
+    return replace_file_by_stream(path, [&](FILE* file) {
+        convert_script_to_text(number, chain_kind_script, file);
+        return std::ferror(file) == 0;
+    });
 }
 
 bool new_empty_script(int16_t* number) {

@@ -9,6 +9,7 @@
 
 #include "Base/text_bytes.h"
 #include "DrawKit/pixmap.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_pstring.h"
 #include "WetMedia/mixer_pad.h"
 #include "WetMedia/mixer_palette.h"
@@ -39,28 +40,6 @@ bool spec_path(ConstStringPtr name, int16_t volume, int32_t folder, std::string&
     FSMakeFSSpec(volume, folder, name, &spec);
     return fsspec_to_path(spec, path);
 }
-
-// Writes to a file beside the target, then puts it in the target's place.
-struct replacing_file {
-    std::string path, temp;
-    std::ofstream out;
-    explicit replacing_file(const std::string& p) : path(p), temp(p + ".saving") {
-        out.open(temp, std::ios::binary | std::ios::trunc);
-    }
-    bool write(const void* data, size_t n) {
-        out.write(static_cast<const char*>(data), std::streamsize(n));
-        return bool(out);
-    }
-    bool commit() {
-        out.close();
-        if (out.fail()) return false;
-        return std::rename(temp.c_str(), path.c_str()) == 0;
-    }
-    ~replacing_file() {
-        if (out.is_open()) out.close();
-        std::remove(temp.c_str());
-    }
-};
 
 int16_t read_spec_into_pad(const FSSpec& spec) {
     std::vector<uint8_t> bytes;
@@ -113,35 +92,38 @@ uint8_t write_mixer_file(ConstStringPtr name, int16_t volume, int32_t folder) {
     if (!pad.pixmap) return 0;
     std::string path;
     if (!name || !spec_path(name, volume, folder, path)) return 0;
-    replacing_file file(path);
-    if (!file.out) return 0;
-    char line[160];
-    std::snprintf(line, sizeof line, "Mixer File Version: %d\n", 1);
-    auto put = [&file](const char* text) { return file.write(text, std::strlen(text)); };
-    if (!put(line)) return 0;
-    std::snprintf(line, sizeof line, "Scale: %f,  PanX: %f, PanY: %f\n", double(pad.scale), double(pad.pan_x),
-                  double(pad.pan_y));
-    if (!put(line)) return 0;
-    std::snprintf(line, sizeof line, "Mixer Background -  R: %d, G: %d, B, %d\n",
-                  int(pad.background >> 16 & 0xFF), int(pad.background >> 8 & 0xFF),
-                  int(pad.background & 0xFF));
-    if (!put(line)) return 0;
-    std::snprintf(line, sizeof line, "Mixer Width: %d,  Mixer Height: %d\n", int(pad.width), int(pad.height));
-    if (!put(line)) return 0;
-    if (!put("Mixer Image Binary data (AARRGGBB):\n")) return 0;
-    std::vector<uint8_t> row(size_t(pad.width) * 4);
-    for (int32_t y = 0; y < pad.height; ++y) {
-        for (int32_t x = 0; x < pad.width; ++x) {
-            const uint32_t p = pad.at(y, x);
-            uint8_t* o = &row[size_t(x) * 4];
-            o[0] = uint8_t(p >> 24);
-            o[1] = uint8_t(p >> 16);
-            o[2] = uint8_t(p >> 8);
-            o[3] = uint8_t(p);
+    const bool written = replace_file_by_stream(path, [&pad](std::FILE* f) {
+        auto write = [f](const void* data, size_t n) { return std::fwrite(data, 1, n, f) == n; };
+        char line[160];
+        std::snprintf(line, sizeof line, "Mixer File Version: %d\n", 1);
+        auto put = [&write](const char* text) { return write(text, std::strlen(text)); };
+        if (!put(line)) return false;
+        std::snprintf(line, sizeof line, "Scale: %f,  PanX: %f, PanY: %f\n", double(pad.scale),
+                      double(pad.pan_x), double(pad.pan_y));
+        if (!put(line)) return false;
+        std::snprintf(line, sizeof line, "Mixer Background -  R: %d, G: %d, B, %d\n",
+                      int(pad.background >> 16 & 0xFF), int(pad.background >> 8 & 0xFF),
+                      int(pad.background & 0xFF));
+        if (!put(line)) return false;
+        std::snprintf(line, sizeof line, "Mixer Width: %d,  Mixer Height: %d\n", int(pad.width),
+                      int(pad.height));
+        if (!put(line)) return false;
+        if (!put("Mixer Image Binary data (AARRGGBB):\n")) return false;
+        std::vector<uint8_t> row(size_t(pad.width) * 4);
+        for (int32_t y = 0; y < pad.height; ++y) {
+            for (int32_t x = 0; x < pad.width; ++x) {
+                const uint32_t p = pad.at(y, x);
+                uint8_t* o = &row[size_t(x) * 4];
+                o[0] = uint8_t(p >> 24);
+                o[1] = uint8_t(p >> 16);
+                o[2] = uint8_t(p >> 8);
+                o[3] = uint8_t(p);
+            }
+            if (!write(row.data(), row.size())) return false;
         }
-        if (!file.write(row.data(), row.size())) return 0;
-    }
-    return file.commit() ? 1 : 0;
+        return true;
+    });
+    return written ? 1 : 0;
 }
 
 void read_mixer_bytes(const uint8_t* bytes, size_t size) {

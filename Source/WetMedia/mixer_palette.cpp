@@ -14,6 +14,7 @@
 #include "Controls/element_ids.h"
 #include "Controls/element_roles.h"
 #include "Controls/ui_elements.h"
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Platform/DAR32_14/dar_mouse_tracking.h"
 #include "Platform/DAR32_14/dar_ports.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -405,17 +406,10 @@ uint8_t save_mixer_swatches(ConstStringPtr name, int16_t volume, int32_t folder)
                       int(c & 0xFF));
         text += line;
     }
-    // Written beside the old file and put in its place, so a failed write leaves the old one whole.
-    const std::string temp = path + ".saving";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return 0;
-    }
-    return 1;
+    return replace_file_by_stream(
+               path, [&](std::FILE* f) { return std::fwrite(text.data(), 1, text.size(), f) == text.size(); })
+               ? 1
+               : 0;
 }
 
 uint8_t save_mixer_swatches_as() {

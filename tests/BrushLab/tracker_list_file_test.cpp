@@ -9,12 +9,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "BrushLab/brush_tracker.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_variant.h"
@@ -255,7 +257,10 @@ TEST_F(TrackerListFile, TheListIsWrittenAndTheNextRunReadsItBack) {
         EXPECT_FALSE(std::ifstream(file_).good()) << "reading makes no file";
         ASSERT_TRUE(first_run.Track(*fine, "Pens", "Fine"));
         ASSERT_TRUE(first_run.Track(*flat, "Pens", "Flat"));
-        EXPECT_FALSE(std::ifstream(file_ + ".new").good()) << "nothing is left beside the list";
+        const std::filesystem::path list(file_);
+        EXPECT_FALSE(std::filesystem::exists(list.parent_path() /
+                                             replacement_temporary_name(list.filename().string())))
+            << "nothing is left beside the list";
         tracked = first_run.Entries();
     }
     // The next run finds its folders again from the start.

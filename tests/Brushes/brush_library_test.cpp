@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DAR32_14/dar_file_replacement.h"
 #include "Brushes/brush_definition.h"
 #include "Brushes/brush_library.h"
 #include "Controls/alerts.h"
@@ -238,19 +239,24 @@ TEST_F(BrushLibraryTest, LinksLeavingTheUserBrushesFolderAreNotWrittenThrough) {
             fs::create_directory_symlink(user_ + "Brushes/Real", user_ + "Brushes/Oils Brushes");
         } else {
             fs::create_directories(library);
-            if (where == link_at::category) fs::create_directory_symlink(outside + "Thick", library + "Thick");
-            else fs::create_directories(library + "Thick/");
+            if (where == link_at::category)
+                fs::create_directory_symlink(outside + "Thick", library + "Thick");
+            else
+                fs::create_directories(library + "Thick/");
         }
         ASSERT_TRUE(variant_user_copy_path(PName("Oils Brushes"), PName("Thick"), PName("Pen"), path));
         ASSERT_TRUE(variant_nib_path(PName("Oils Brushes"), PName("Thick"), PName("Pen"), nib, kUserRoot));
         ASSERT_TRUE(category_data_path(PName("Oils Brushes"), PName("Thick"), data));
         if (where == link_at::file) {
             for (const TQXString1023* p : {&path, &nib, &data})
-                fs::create_symlink(outside + "Thick/" + fs::path(p->StrGet()).filename().string(), p->StrGet());
+                fs::create_symlink(outside + "Thick/" + fs::path(p->StrGet()).filename().string(),
+                                   p->StrGet());
         }
         if (where == link_at::temporary) {
             for (const TQXString1023* p : {&path, &data})
-                fs::create_symlink(outside + "Thick/planted", std::string(p->StrGet()) + ".new");
+                fs::create_symlink(outside + "Thick/planted",
+                                   fs::path(p->StrGet()).parent_path() /
+                                       replacement_temporary_name(fs::path(p->StrGet()).filename().string()));
         }
         BrushVariant v = named_variant("Pen", 3.0f);
         const bool variant_written = write_variant_file(&v, path);
@@ -260,8 +266,9 @@ TEST_F(BrushLibraryTest, LinksLeavingTheUserBrushesFolderAreNotWrittenThrough) {
         std::vector<uint8_t> samples(4, 128);
         const bool grey_written = write_grey_pixels_jpeg(2, 2, samples.data(), nib) == 0;
         const bool inside = where == link_at::inside;
-        EXPECT_EQ(variant_written, inside);
-        EXPECT_EQ(data_written, inside);
+        // A link planted where the file is written first is taken away, never written through.
+        EXPECT_EQ(variant_written, inside || where == link_at::temporary);
+        EXPECT_EQ(data_written, inside || where == link_at::temporary);
         EXPECT_EQ(jpeg_written, inside || where == link_at::temporary);
         EXPECT_EQ(grey_written, inside || where == link_at::temporary);
         EXPECT_TRUE(fs::is_empty(outside + "Thick/")) << "nothing is written outside the user's library";
