@@ -686,7 +686,7 @@ void mark_color_range_pixels() {
     }
 }
 
-void fill_region_to_selection() {
+void fill_region_to_selection(bool clear_unmarked) {
     IPictureDatabase* canvas_plane =
         g_fill_region.doc ? slot_database(g_fill_region.doc->image_plane) : nullptr;
     if (g_fill_region.region_bits == nullptr || g_fill_region.row_buffer == nullptr ||
@@ -732,6 +732,13 @@ void fill_region_to_selection() {
             _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), top));
         }
     };
+    const auto put_eight_unselected = [&](uint32_t* p) {
+        const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        for (int k = 0; k < 8; k += 4) {
+            auto* at = reinterpret_cast<__m128i*>(p + k);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), top));
+        }
+    };
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
         const int32_t cy = y + g_fill_region.origin_v;
         if (cy < 0 || cy >= doc->height) continue;
@@ -743,16 +750,21 @@ void fill_region_to_selection() {
         const uint8_t* bits = g_fill_region.region_bits +
                               static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
         int32_t first = 0, last = 0;
-        if (!marked_span(y, from, to, &first, &last)) continue;
+        const bool any = marked_span(y, from, to, &first, &last);
+        if (!any && !clear_unmarked) continue;
+        // Clearing, the whole row of the bounds is written.
+        if (clear_unmarked) first = from, last = to - 1;
         const int32_t count = last - first + 1;
-        if (!on_canvas) read_image_row(y, first, count, colours);
+        if (!on_canvas && any) read_image_row(y, first, count, colours);
         canvas_plane->pb_get(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
                              static_cast<short>(count), mask_row);
         for (int32_t i = 0; i < count; ++i) {
             const int32_t x = first + i;
             // Whole bytes of the bitmap: unmarked ones are passed over, marked ones taken without a test.
             if ((x & 7) == 0 && i + 8 <= count && (bits[x >> 3] == 0 || bits[x >> 3] == 0xff)) {
-                if (bits[x >> 3] == 0xff && !same_eight(colours + i))
+                if (bits[x >> 3] == 0 && clear_unmarked)
+                    put_eight_unselected(mask_row + i);
+                else if (bits[x >> 3] == 0xff && !same_eight(colours + i))
                     for (int32_t k = i; k < i + 8; ++k)
                         mask_row[k] = (mask_row[k] & 0x00ffffffu) | top_of(colours[k]);
                 else if (bits[x >> 3] == 0xff)
@@ -760,7 +772,10 @@ void fill_region_to_selection() {
                 i += 7;
                 continue;
             }
-            if (!test_row_bit(bits, x)) continue;
+            if (!test_row_bit(bits, x)) {
+                if (clear_unmarked) mask_row[i] |= 0xff000000u;
+                continue;
+            }
             mask_row[i] = (mask_row[i] & 0x00ffffffu) | top_of(colours[i]);
         }
         // On the canvas the row read holds the colours as they are, so it goes back whole.

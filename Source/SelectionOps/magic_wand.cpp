@@ -217,15 +217,15 @@ bool apply_magic_wand(bool force_contiguous) {
     }
     if (selection_undo.selection) selection_undo.selection(c, kWandUndoCommand);
     if (canvas_has_selection(c)) c->selection_is_rect = 0;
-    if (g_magic_wand.sel_style == 0) drop_selection_mask();
     invalidate_canvas_rect(c, nullptr);
+    // The growth reads colours alone, never the mask, so a new selection's mask is dropped after it: the
+    // part under the filled bounds is then cleared in the same pass that writes the region.
     if (contiguous) {
         grow_region_scanline(g_wand.seed_h, g_wand.seed_v);
     } else {
         g_fill_region.filled_bounds = g_fill_region.limit_rect;
         mark_color_range_pixels();
     }
-    fill_region_to_selection();
     Rect filled = g_fill_region.filled_bounds;
     if (target != c) {
         filled.top = static_cast<int16_t>(std::max(0, filled.top + target->origin_v));
@@ -233,6 +233,9 @@ bool apply_magic_wand(bool force_contiguous) {
         filled.left = static_cast<int16_t>(std::max(0, filled.left + target->origin_h));
         filled.right = static_cast<int16_t>(std::min<int32_t>(c->width, filled.right + target->origin_h));
     }
+    const bool replacing = g_magic_wand.sel_style == 0;
+    if (replacing) drop_selection_mask_outside(filled);
+    fill_region_to_selection(replacing);
     if (g_magic_wand.antialias) antialias_wand_edges(filled);
     free_fill_buffers();
     invalidate_canvas_rect(c, &filled);
