@@ -739,6 +739,28 @@ void fill_region_to_selection(bool clear_unmarked) {
             _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), top));
         }
     };
+    // Whether a written row holds an unselected pixel, sixteen bytes at a time.
+    const auto any_unselected = [](const uint32_t* row, int32_t count) {
+        const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, top), top)) != 0) return true;
+        }
+        for (; i < count; ++i)
+            if ((row[i] >> 24) == 0xff) return true;
+        return false;
+    };
+    std::free(g_fill_region.unselected_rows);
+    g_fill_region.unselected_rows = nullptr;
+    const int32_t first_row = std::max<int32_t>({f.top, 0, -g_fill_region.origin_v});
+    const int32_t end_row =
+        std::min<int32_t>({f.bottom, g_fill_region.rows, doc->height - g_fill_region.origin_v});
+    if (clear_unmarked && first_row < end_row) {
+        g_fill_region.unselected_rows = static_cast<uint8_t*>(std::calloc(size_t(end_row - first_row), 1));
+        g_fill_region.unselected_top = first_row + g_fill_region.origin_v;
+        g_fill_region.unselected_count = end_row - first_row;
+    }
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
         const int32_t cy = y + g_fill_region.origin_v;
         if (cy < 0 || cy >= doc->height) continue;
@@ -778,6 +800,8 @@ void fill_region_to_selection(bool clear_unmarked) {
             }
             mask_row[i] = (mask_row[i] & 0x00ffffffu) | top_of(colours[i]);
         }
+        if (g_fill_region.unselected_rows != nullptr)
+            g_fill_region.unselected_rows[y - first_row] = any_unselected(mask_row, count) ? 1 : 0;
         // On the canvas the row read holds the colours as they are, so it goes back whole.
         if (on_canvas)
             canvas_plane->pb_put(static_cast<short>(cy), static_cast<short>(first), static_cast<short>(count),
@@ -820,6 +844,8 @@ void free_fill_buffers() {
     std::free(g_fill_region.row_buffer);
     g_fill_region.region_bits = nullptr;
     g_fill_region.row_buffer = nullptr;
+    std::free(g_fill_region.unselected_rows);
+    g_fill_region.unselected_rows = nullptr;
     free_region_rows();
     free_span_stack();
 }

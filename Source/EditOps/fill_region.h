@@ -49,6 +49,10 @@ struct fill_region_state {
     uint32_t progress_calls = 0;             // runs found by the span grower, never reset
     uint32_t progress_start_ticks = 0;       // when the growth began
     layer_window* progress_dialog = nullptr; // the growth's progress dialog while it is shown
+    // After a clearing fill_region_to_selection: for each canvas row from unselected_top on, 1 when the
+    // row of the filled bounds holds an unselected pixel (top byte 255); null when not known.
+    uint8_t* unselected_rows = nullptr;
+    int32_t unselected_top = 0, unselected_count = 0;
 };
 extern fill_region_state g_fill_region;
 
@@ -80,7 +84,8 @@ bool fill_progress_due(uint32_t start_ticks, uint32_t now_ticks, bool shown);
 void mark_color_range_pixels();
 // For every marked pixel writes the wand's mask value of its colour into the top byte of the canvas pixel
 // at its canvas position (clipped to the canvas); other pixels keep their mask, or with clear_unmarked
-// those inside the filled bounds become unselected (the mask outside them is the caller's).
+// those inside the filled bounds become unselected (the mask outside them is the caller's) and the rows
+// holding an unselected pixel are noted in unselected_rows.
 void fill_region_to_selection(bool clear_unmarked = false);
 // The first and last marked pixels of row y within columns [from, to); false when none is.
 bool marked_span(int32_t y, int32_t from, int32_t to, int32_t* first, int32_t* last);
