@@ -501,6 +501,27 @@ void free_region_rows() {
     g_region_rows = region_match_map{};
 }
 
+// From pixel i of a row (first + i a multiple of eight) on, whole bytes of marked pixels whose colours are
+// all the known one take its mask value in the top byte, eight at a time, the values kept in registers
+// for the run; the first pixel left to the caller.
+int32_t put_tops_of_run(const uint8_t* bits, int32_t first, int32_t i, int32_t count, const uint32_t* colours,
+                        uint32_t* mask_row, uint32_t key_bits, uint32_t key, uint32_t top) {
+    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits)),
+                  k = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i keep = _mm_set1_epi32(0x00ffffff), tops = _mm_set1_epi32(static_cast<int>(top));
+    for (; i + 8 <= count && bits[(first + i) >> 3] == 0xff; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i + 4));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(a, colour_bits), k),
+                                           _mm_cmpeq_epi32(_mm_and_si128(b, colour_bits), k));
+        if (_mm_movemask_epi8(same) != 0xffff) break;
+        auto* at = reinterpret_cast<__m128i*>(mask_row + i);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), tops));
+        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at + 1), keep), tops));
+    }
+    return i;
+}
+
 } // namespace
 
 bool test_row_bit(const uint8_t* row, int32_t x) {
@@ -716,7 +737,7 @@ void fill_region_to_selection(bool clear_unmarked) {
         return known_top;
     };
     // Eight pixels of the colour last met take its mask value together.
-    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits)), keep = _mm_set1_epi32(0x00ffffff);
+    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits));
     const auto same_eight = [&](const uint32_t* p) {
         if (!known) return false;
         const __m128i k = _mm_set1_epi32(static_cast<int>(known_key));
@@ -724,13 +745,6 @@ void fill_region_to_selection(bool clear_unmarked) {
         const __m128i b =
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), colour_bits);
         return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, k), _mm_cmpeq_epi32(b, k))) == 0xffff;
-    };
-    const auto put_eight_tops = [&](uint32_t* p) {
-        const __m128i top = _mm_set1_epi32(static_cast<int>(known_top));
-        for (int k = 0; k < 8; k += 4) {
-            auto* at = reinterpret_cast<__m128i*>(p + k);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), top));
-        }
     };
     const auto put_eight_unselected = [&](uint32_t* p) {
         const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
@@ -789,8 +803,12 @@ void fill_region_to_selection(bool clear_unmarked) {
                 else if (bits[x >> 3] == 0xff && !same_eight(colours + i))
                     for (int32_t k = i; k < i + 8; ++k)
                         mask_row[k] = (mask_row[k] & 0x00ffffffu) | top_of(colours[k]);
-                else if (bits[x >> 3] == 0xff)
-                    put_eight_tops(mask_row + i);
+                else if (bits[x >> 3] == 0xff) {
+                    i = put_tops_of_run(bits, first, i, count, colours, mask_row, key_bits, known_key,
+                                        known_top) -
+                        1;
+                    continue;
+                }
                 i += 7;
                 continue;
             }
