@@ -501,6 +501,27 @@ void free_region_rows() {
     g_region_rows = region_match_map{};
 }
 
+// From pixel i of a row (first + i a multiple of eight) on, whole bytes of marked pixels whose colours are
+// all the known one take its mask value in the top byte, eight at a time, the values kept in registers
+// for the run; the first pixel left to the caller.
+int32_t put_tops_of_run(const uint8_t* bits, int32_t first, int32_t i, int32_t count, const uint32_t* colours,
+                        uint32_t* mask_row, uint32_t key_bits, uint32_t key, uint32_t top) {
+    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits)),
+                  k = _mm_set1_epi32(static_cast<int>(key));
+    const __m128i keep = _mm_set1_epi32(0x00ffffff), tops = _mm_set1_epi32(static_cast<int>(top));
+    for (; i + 8 <= count && bits[(first + i) >> 3] == 0xff; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i + 4));
+        const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(a, colour_bits), k),
+                                           _mm_cmpeq_epi32(_mm_and_si128(b, colour_bits), k));
+        if (_mm_movemask_epi8(same) != 0xffff) break;
+        auto* at = reinterpret_cast<__m128i*>(mask_row + i);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), tops));
+        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at + 1), keep), tops));
+    }
+    return i;
+}
+
 } // namespace
 
 bool test_row_bit(const uint8_t* row, int32_t x) {
@@ -686,7 +707,7 @@ void mark_color_range_pixels() {
     }
 }
 
-void fill_region_to_selection() {
+void fill_region_to_selection(bool clear_unmarked) {
     IPictureDatabase* canvas_plane =
         g_fill_region.doc ? slot_database(g_fill_region.doc->image_plane) : nullptr;
     if (g_fill_region.region_bits == nullptr || g_fill_region.row_buffer == nullptr ||
@@ -716,7 +737,7 @@ void fill_region_to_selection() {
         return known_top;
     };
     // Eight pixels of the colour last met take its mask value together.
-    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits)), keep = _mm_set1_epi32(0x00ffffff);
+    const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(key_bits));
     const auto same_eight = [&](const uint32_t* p) {
         if (!known) return false;
         const __m128i k = _mm_set1_epi32(static_cast<int>(known_key));
@@ -725,13 +746,35 @@ void fill_region_to_selection() {
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), colour_bits);
         return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, k), _mm_cmpeq_epi32(b, k))) == 0xffff;
     };
-    const auto put_eight_tops = [&](uint32_t* p) {
-        const __m128i top = _mm_set1_epi32(static_cast<int>(known_top));
+    const auto put_eight_unselected = [&](uint32_t* p) {
+        const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
         for (int k = 0; k < 8; k += 4) {
             auto* at = reinterpret_cast<__m128i*>(p + k);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), top));
+            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), top));
         }
     };
+    // Whether a written row holds an unselected pixel, sixteen bytes at a time.
+    const auto any_unselected = [](const uint32_t* row, int32_t count) {
+        const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        int32_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, top), top)) != 0) return true;
+        }
+        for (; i < count; ++i)
+            if ((row[i] >> 24) == 0xff) return true;
+        return false;
+    };
+    std::free(g_fill_region.unselected_rows);
+    g_fill_region.unselected_rows = nullptr;
+    const int32_t first_row = std::max<int32_t>({f.top, 0, -g_fill_region.origin_v});
+    const int32_t end_row =
+        std::min<int32_t>({f.bottom, g_fill_region.rows, doc->height - g_fill_region.origin_v});
+    if (clear_unmarked && first_row < end_row) {
+        g_fill_region.unselected_rows = static_cast<uint8_t*>(std::calloc(size_t(end_row - first_row), 1));
+        g_fill_region.unselected_top = first_row + g_fill_region.origin_v;
+        g_fill_region.unselected_count = end_row - first_row;
+    }
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
         const int32_t cy = y + g_fill_region.origin_v;
         if (cy < 0 || cy >= doc->height) continue;
@@ -743,26 +786,40 @@ void fill_region_to_selection() {
         const uint8_t* bits = g_fill_region.region_bits +
                               static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
         int32_t first = 0, last = 0;
-        if (!marked_span(y, from, to, &first, &last)) continue;
+        const bool any = marked_span(y, from, to, &first, &last);
+        if (!any && !clear_unmarked) continue;
+        // Clearing, the whole row of the bounds is written.
+        if (clear_unmarked) first = from, last = to - 1;
         const int32_t count = last - first + 1;
-        if (!on_canvas) read_image_row(y, first, count, colours);
+        if (!on_canvas && any) read_image_row(y, first, count, colours);
         canvas_plane->pb_get(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
                              static_cast<short>(count), mask_row);
         for (int32_t i = 0; i < count; ++i) {
             const int32_t x = first + i;
             // Whole bytes of the bitmap: unmarked ones are passed over, marked ones taken without a test.
             if ((x & 7) == 0 && i + 8 <= count && (bits[x >> 3] == 0 || bits[x >> 3] == 0xff)) {
-                if (bits[x >> 3] == 0xff && !same_eight(colours + i))
+                if (bits[x >> 3] == 0 && clear_unmarked)
+                    put_eight_unselected(mask_row + i);
+                else if (bits[x >> 3] == 0xff && !same_eight(colours + i))
                     for (int32_t k = i; k < i + 8; ++k)
                         mask_row[k] = (mask_row[k] & 0x00ffffffu) | top_of(colours[k]);
-                else if (bits[x >> 3] == 0xff)
-                    put_eight_tops(mask_row + i);
+                else if (bits[x >> 3] == 0xff) {
+                    i = put_tops_of_run(bits, first, i, count, colours, mask_row, key_bits, known_key,
+                                        known_top) -
+                        1;
+                    continue;
+                }
                 i += 7;
                 continue;
             }
-            if (!test_row_bit(bits, x)) continue;
+            if (!test_row_bit(bits, x)) {
+                if (clear_unmarked) mask_row[i] |= 0xff000000u;
+                continue;
+            }
             mask_row[i] = (mask_row[i] & 0x00ffffffu) | top_of(colours[i]);
         }
+        if (g_fill_region.unselected_rows != nullptr)
+            g_fill_region.unselected_rows[y - first_row] = any_unselected(mask_row, count) ? 1 : 0;
         // On the canvas the row read holds the colours as they are, so it goes back whole.
         if (on_canvas)
             canvas_plane->pb_put(static_cast<short>(cy), static_cast<short>(first), static_cast<short>(count),
@@ -805,6 +862,8 @@ void free_fill_buffers() {
     std::free(g_fill_region.row_buffer);
     g_fill_region.region_bits = nullptr;
     g_fill_region.row_buffer = nullptr;
+    std::free(g_fill_region.unselected_rows);
+    g_fill_region.unselected_rows = nullptr;
     free_region_rows();
     free_span_stack();
 }

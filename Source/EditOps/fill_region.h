@@ -29,26 +29,30 @@ struct span_entry {
 struct fill_region_state {
     picture* target = nullptr;
     canvas* doc = nullptr;
-    int16_t rows = 0, columns = 0;        // the target's size
-    int16_t origin_h = 0, origin_v = 0;   // a layer's origin on the canvas; 0 for the canvas
-    bool composite_over_white = false;    // layer colours are read as if over white
-    bool compare_coverage = false;        // layer pixels are read as their coverage
-    bool mask_channel_mode = false;       // the growers read and the painters write the current mask
+    int16_t rows = 0, columns = 0;      // the target's size
+    int16_t origin_h = 0, origin_v = 0; // a layer's origin on the canvas; 0 for the canvas
+    bool composite_over_white = false;  // layer colours are read as if over white
+    bool compare_coverage = false;      // layer pixels are read as their coverage
+    bool mask_channel_mode = false;     // the growers read and the painters write the current mask
     channel_entry* current_channel = nullptr;
     int16_t match_mode = region_match_exact;
     int16_t match_limit = 0; // tolerance + feather
     uint32_t seed_color = 0;
     uint32_t fill_color = 0;
-    Rect limit_rect{};     // the growers test no pixel outside it (target coordinates)
-    Rect filled_bounds{};  // the bounds of the marked pixels, or the area a fill is asked to fill
+    Rect limit_rect{};              // the growers test no pixel outside it (target coordinates)
+    Rect filled_bounds{};           // the bounds of the marked pixels, or the area a fill is asked to fill
     uint8_t* region_bits = nullptr; // one bit a pixel, most significant first
     int32_t region_stride = 0;
     uint32_t* row_buffer = nullptr; // two rows of the target's width, for writing the selection mask
     bool stopped = false;           // the user asked the growth to stop
     bool span_stack_overflow = false;
-    uint32_t progress_calls = 0; // runs found by the span grower, never reset
-    uint32_t progress_start_ticks = 0; // when the growth began
+    uint32_t progress_calls = 0;             // runs found by the span grower, never reset
+    uint32_t progress_start_ticks = 0;       // when the growth began
     layer_window* progress_dialog = nullptr; // the growth's progress dialog while it is shown
+    // After a clearing fill_region_to_selection: for each canvas row from unselected_top on, 1 when the
+    // row of the filled bounds holds an unselected pixel (top byte 255); null when not known.
+    uint8_t* unselected_rows = nullptr;
+    int32_t unselected_top = 0, unselected_count = 0;
 };
 extern fill_region_state g_fill_region;
 
@@ -79,8 +83,10 @@ bool fill_progress_due(uint32_t start_ticks, uint32_t now_ticks, bool shown);
 // Marks every matching pixel of the filled bounds.
 void mark_color_range_pixels();
 // For every marked pixel writes the wand's mask value of its colour into the top byte of the canvas pixel
-// at its canvas position (clipped to the canvas); other pixels keep their mask.
-void fill_region_to_selection();
+// at its canvas position (clipped to the canvas); other pixels keep their mask, or with clear_unmarked
+// those inside the filled bounds become unselected (the mask outside them is the caller's) and the rows
+// holding an unselected pixel are noted in unselected_rows.
+void fill_region_to_selection(bool clear_unmarked = false);
 // The first and last marked pixels of row y within columns [from, to); false when none is.
 bool marked_span(int32_t y, int32_t from, int32_t to, int32_t* first, int32_t* last);
 // Frees the bitmap, the span stack and the rows.

@@ -91,15 +91,18 @@ void antialias_wand_edges(Rect area) {
     blur_wand_membership();
     const int32_t width = area.right - area.left;
     if (width > 0 && area.top < area.bottom) {
-        // Rows of width + 2: the first and last pixel repeated at both ends.
-        std::vector<uint32_t> above(static_cast<size_t>(width + 2)), current(above.size()),
-            below(above.size()), out(above.size());
-        auto read_row = [&](int32_t y, std::vector<uint32_t>& row) {
-            db->pb_get(static_cast<short>(y), area.left, static_cast<short>(width), row.data() + 1);
-            row[0] = row[1];
-            row[static_cast<size_t>(width + 1)] = row[static_cast<size_t>(width)];
+        // Three rows of width + 2, the first and last pixel repeated at both ends, each as read (before
+        // its own smoothing), held while a row around it needs it; and whether it holds an unselected
+        // pixel: rows without one around them have no edge pixels.
+        struct held_row {
+            std::vector<uint32_t> pixels;
+            int32_t y = -1;
+            bool open = false;
         };
-        // Whether a row holds an unselected pixel: rows without one around them have no edge pixels.
+        held_row held[3];
+        for (held_row& h : held)
+            h.pixels.resize(static_cast<size_t>(width + 2));
+        std::vector<uint32_t> out(static_cast<size_t>(width + 2));
         auto any_unselected = [width](const std::vector<uint32_t>& row) {
             int32_t i = 1;
             const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
@@ -111,14 +114,35 @@ void antialias_wand_edges(Rect area) {
                 if ((row[static_cast<size_t>(i)] >> 24) == 255) return true;
             return false;
         };
-        read_row(area.top, current);
-        above = current;
-        bool above_open = any_unselected(above), current_open = above_open;
+        // The fill that wrote a new selection noted its open rows: those rows need not be read to know.
+        const fill_region_state& f = g_fill_region;
+        const uint8_t* known = f.unselected_rows != nullptr && f.unselected_top <= area.top &&
+                                       area.bottom <= f.unselected_top + f.unselected_count
+                                   ? f.unselected_rows + (area.top - f.unselected_top)
+                                   : nullptr;
+        // Rows are asked for in rising order, so the one held longest is never asked for again.
+        auto row_at = [&](int32_t y) -> held_row& {
+            held_row* oldest = &held[0];
+            for (held_row& h : held) {
+                if (h.y == y) return h;
+                if (h.y < oldest->y) oldest = &h;
+            }
+            std::vector<uint32_t>& row = oldest->pixels;
+            db->pb_get(static_cast<short>(y), area.left, static_cast<short>(width), row.data() + 1);
+            row[0] = row[1];
+            row[static_cast<size_t>(width + 1)] = row[static_cast<size_t>(width)];
+            oldest->y = y;
+            oldest->open = any_unselected(row);
+            return *oldest;
+        };
+        auto open_at = [&](int32_t y) { return known ? known[y - area.top] != 0 : row_at(y).open; };
         for (int32_t y = area.top; y < area.bottom; ++y) {
-            read_row(y + 1 < area.bottom ? y + 1 : y, below);
-            const bool below_open = any_unselected(below);
-            const bool rows_open = above_open || current_open || below_open;
-            for (int32_t i = 1; i <= width && rows_open; ++i) {
+            const int32_t y_above = y > area.top ? y - 1 : y, y_below = y + 1 < area.bottom ? y + 1 : y;
+            if (!open_at(y_above) && !open_at(y) && !open_at(y_below)) continue;
+            const uint32_t* above = row_at(y_above).pixels.data();
+            const uint32_t* current = row_at(y).pixels.data();
+            const uint32_t* below = row_at(y_below).pixels.data();
+            for (int32_t i = 1; i <= width; ++i) {
                 const auto m = [](uint32_t p) { return static_cast<int32_t>(p >> 24); };
                 const int32_t own = m(current[i]);
                 out[i] = current[i];
@@ -135,12 +159,7 @@ void antialias_wand_edges(Rect area) {
                 const int32_t next = (30 * (l + r + a + b) + 22 * (al + ar + bl + br) + 48 * q) >> 8;
                 out[i] = (current[i] & 0x00ffffffu) | (static_cast<uint32_t>(next) << 24);
             }
-            if (rows_open)
-                db->pb_put_alpha(static_cast<short>(y), area.left, static_cast<short>(width), out.data() + 1);
-            std::swap(above, current);
-            std::swap(current, below);
-            above_open = current_open;
-            current_open = below_open;
+            db->pb_put_alpha(static_cast<short>(y), area.left, static_cast<short>(width), out.data() + 1);
         }
     }
     // The next use rebuilds the set unblurred.
@@ -217,15 +236,15 @@ bool apply_magic_wand(bool force_contiguous) {
     }
     if (selection_undo.selection) selection_undo.selection(c, kWandUndoCommand);
     if (canvas_has_selection(c)) c->selection_is_rect = 0;
-    if (g_magic_wand.sel_style == 0) drop_selection_mask();
     invalidate_canvas_rect(c, nullptr);
+    // The growth reads colours alone, never the mask, so a new selection's mask is dropped after it: the
+    // part under the filled bounds is then cleared in the same pass that writes the region.
     if (contiguous) {
         grow_region_scanline(g_wand.seed_h, g_wand.seed_v);
     } else {
         g_fill_region.filled_bounds = g_fill_region.limit_rect;
         mark_color_range_pixels();
     }
-    fill_region_to_selection();
     Rect filled = g_fill_region.filled_bounds;
     if (target != c) {
         filled.top = static_cast<int16_t>(std::max(0, filled.top + target->origin_v));
@@ -233,6 +252,9 @@ bool apply_magic_wand(bool force_contiguous) {
         filled.left = static_cast<int16_t>(std::max(0, filled.left + target->origin_h));
         filled.right = static_cast<int16_t>(std::min<int32_t>(c->width, filled.right + target->origin_h));
     }
+    const bool replacing = g_magic_wand.sel_style == 0;
+    if (replacing) drop_selection_mask_outside(filled);
+    fill_region_to_selection(replacing);
     if (g_magic_wand.antialias) antialias_wand_edges(filled);
     free_fill_buffers();
     invalidate_canvas_rect(c, &filled);

@@ -199,10 +199,26 @@ void convert_frisket_to_selection(frisket* path, int16_t style) {
 }
 
 void drop_selection_mask() {
+    drop_selection_mask_outside(Rect{0, 0, 0, 0});
+}
+
+void drop_selection_mask_outside(const Rect& kept) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     if (c->selection_mask_present || c->selection_from_friskets) redraw_canvas_area(c, &c->selection_bounds);
-    clear_whole_mask(c);
+    const int16_t top = std::max<int16_t>(kept.top, 0), bottom = std::min(kept.bottom, c->height);
+    const int16_t left = std::max<int16_t>(kept.left, 0), right = std::min(kept.right, c->width);
+    if (top >= bottom || left >= right) {
+        clear_whole_mask(c);
+    } else {
+        // The bands above and below the kept rectangle, then the parts of its rows beside it.
+        const Rect bands[4] = {{0, 0, top, c->width},
+                               {bottom, 0, c->height, c->width},
+                               {top, 0, bottom, left},
+                               {top, right, bottom, c->width}};
+        for (const Rect& band : bands)
+            clear_selection_mask(c, &band, 0);
+    }
     c->selection_from_friskets = 0;
     c->selection_mask_present = 0;
     c->selection_is_rect = 0;

@@ -39,6 +39,9 @@ void convert_frisket_to_selection(frisket* path, int16_t style);
 // The current canvas's selection mask is erased (not selected inside the selection bounds), the
 // selection bounds emptied and its friskets freed; whether a selection is active stays as it was.
 void drop_selection_mask();
+// The same, but the mask inside kept (canvas pixels) is left for the caller, who writes every pixel of it
+// at once: a tool that makes a new selection there clears and writes that part in one pass.
+void drop_selection_mask_outside(const Rect& kept);
 // Rebuilds the current canvas's selection bounds and outline from its mask over area, united with the
 // bounds before (null: the bounds of what the whole mask holds); a non-empty bounds means a mask is present.
 void rebuild_selection_outline(const Rect* area);

@@ -212,10 +212,17 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
     start_progress(message);
     tracer trace{head, left};
     int32_t found_top = bottom, found_left = right, found_bottom = top, found_right = left;
+    // Whether the row above and the row below are all inside or all outside (the rows beyond the area
+    // are outside).
+    bool above_inside = false, above_outside = true, below_inside = false, below_outside = true;
     // Row y of the mask into below; the previous row moves up.
     for (int32_t y = top; y <= bottom && !trace.failed; ++y) {
         std::swap(above.bytes, below.bytes);
+        above_inside = below_inside, above_outside = below_outside;
+        below_inside = false, below_outside = true;
         if (y < bottom) {
+            uint32_t any_outside = 0;
+            bool all_outside = true;
             db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(columns),
                        pixels.get());
             // The top bytes, sixteen at a time; the first and last below 255 bound what the row holds.
@@ -230,6 +237,9 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
                     _mm_packs_epi32(tops(_mm_loadu_si128(from + 2)), tops(_mm_loadu_si128(from + 3)));
                 const __m128i bytes = _mm_packus_epi16(words, more);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(below.bytes.get() + i + 1), bytes);
+                const auto outside = static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+                any_outside |= outside;
+                all_outside = all_outside && outside == 0xffff;
                 const auto held =
                     static_cast<uint32_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, all)) & 0xffff);
                 if (held == 0) continue;
@@ -239,10 +249,16 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
             for (; i < columns; ++i) {
                 const auto m = static_cast<uint8_t>(pixels[i] >> 24);
                 below.bytes[i + 1] = m;
+                if (m >= kInsideBelow)
+                    any_outside = 1;
+                else
+                    all_outside = false;
                 if (m == 0xff) continue;
                 first = std::min(first, i);
                 last = i;
             }
+            below_inside = any_outside == 0;
+            below_outside = all_outside;
             if (first < columns) {
                 found_top = std::min(found_top, y), found_bottom = std::max(found_bottom, y + 1);
                 found_left = std::min(found_left, left + static_cast<int32_t>(first));
@@ -254,6 +270,13 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
         // Cells whose four pixels are all inside or all outside add nothing: where sixteen bytes of both
         // rows share one side, the fifteen cells over them are passed at once.
         const auto cells = static_cast<int32_t>(columns) + 2;
+        // Two rows all of one side meet the outside columns alone: only the first and last cells add.
+        if ((above_inside && below_inside) || (above_outside && below_outside)) {
+            trace.cell(above, below, left, y);
+            if (!trace.failed) trace.cell(above, below, right, y);
+            set_progress_fraction(double(y - top + 1) / double(bottom - top + 1), false);
+            continue;
+        }
         for (int32_t x = left; x <= right && !trace.failed;) {
             const int32_t i = x - left + 1;
             if (i + 15 <= cells) {

@@ -584,6 +584,61 @@ TEST_F(WandMask, EveryShapeToleranceAndStyleMatchesThePlainReference) {
     }
 }
 
+// A new selection's edge smoothing skips the rows its fill found fully selected; an addition to a mask
+// with nothing selected reads every row instead. Both must give the same mask, pixel for pixel.
+TEST_F(WandMask, AnAntialiasedNewSelectionEqualsOneAddedToAnEmptyMask) {
+    const Rect whole{0, 0, kHeight, kWidth};
+    const struct {
+        const char* what;
+        int x, y, tolerance, feather;
+        bool contiguous, area_on;
+        Rect area;
+    } cases[] = {
+        {"white around everything: whole rows selected", 5, 5, 0, 0, true, false, whole},
+        {"the red ring and its hole", 205, 205, 0, 0, true, false, whole},
+        {"one stripe, one pixel wide", 100, 50, 0, 0, true, false, whole},
+        {"noise within the tolerance", 11, 151, 24, 0, true, false, whole},
+        {"a feather grades the values", 240, 10, 30, 220, true, false, whole},
+        {"every near-white pixel", 5, 5, 10, 0, false, false, whole},
+        {"the ring inside an area crossing a seam", 205, 205, 0, 0, true, true, Rect{190, 195, 255, 290}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_wand.area_rect_on = c.area_on;
+        g_wand.area_rect = c.area;
+        for (int y = 0; y < kHeight; ++y) {
+            std::vector<uint32_t> row(&picture_[static_cast<size_t>(y * kWidth)],
+                                      &picture_[static_cast<size_t>((y + 1) * kWidth)]);
+            for (uint32_t& p : row)
+                p |= 0xff000000u;
+            plane()->pb_put(static_cast<short>(y), 0, kWidth, row.data());
+        }
+        use_settings(c.tolerance, c.feather, true, c.contiguous, 1);
+        sample_wand_seed(doc_, c.x, c.y);
+        g_wand.sampled = true;
+        ASSERT_TRUE(apply_magic_wand(false));
+        const std::vector<uint32_t> added = pixels();
+        for (int y = 0; y < kHeight; ++y)
+            plane()->pb_put(static_cast<short>(y), 0, kWidth, &picture_[static_cast<size_t>(y * kWidth)]);
+        use_settings(c.tolerance, c.feather, true, c.contiguous, 0);
+        sample_wand_seed(doc_, c.x, c.y);
+        g_wand.sampled = true;
+        ASSERT_TRUE(apply_magic_wand(false));
+        const std::vector<uint32_t> replaced = pixels();
+        int wrong = 0;
+        for (size_t i = 0; i < added.size() && wrong < 5; ++i)
+            if (added[i] != replaced[i]) {
+                ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << std::hex << " is 0x"
+                              << replaced[i] << ", not 0x" << added[i];
+                ++wrong;
+            }
+        EXPECT_NE(std::count_if(added.begin(), added.end(),
+                                [](uint32_t p) { return (p >> 24) != 0 && (p >> 24) != 0xff; }),
+                  0)
+            << "the edge is smoothed";
+    }
+}
+
 TEST(WandBitmaps, ClearZerosTheBlockAndFreeGivesNull) {
     auto* bitmap = reinterpret_cast<wand_bitmap*>(alloc_ptr_clear(sizeof(wand_bitmap)));
     ASSERT_NE(bitmap, nullptr);

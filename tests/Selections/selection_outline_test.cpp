@@ -271,8 +271,8 @@ TEST_F(SelectionOutline, WideMasksTraceAsThePlainCellByCellTrace) {
             pieces.emplace_back(x1 / 65536.0, y1 / 65536.0, x2 / 65536.0, y2 / 65536.0);
         return pieces;
     };
-    for (const Rect& area :
-         {Rect{0, 0, h, w}, Rect{3, 17, 44, 150}, Rect{0, 1, 45, 18}, Rect{30, 100, 45, 157}}) {
+    for (const Rect& area : {Rect{0, 0, h, w}, Rect{3, 17, 44, 150}, Rect{0, 1, 45, 18},
+                             Rect{30, 100, 45, 157}, Rect{38, 2, 45, 12}, Rect{40, 120, 45, 157}}) {
         SCOPED_TRACE(testing::Message() << "area " << area.top << "," << area.left << " to " << area.bottom
                                         << "," << area.right);
         release_outline(&wide->selection_outline);
