@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "Network/net_endpoint.h"
 #include "Network/net_socket.h"
 #include "Network/net_wire.h"
+#include "datagram_relay.h"
 
 namespace {
 
@@ -41,56 +41,9 @@ struct test_node {
     test_node() { EXPECT_TRUE(socket.open(kLoopback, 0)); }
 };
 
-// A relay between a joiner and its host: each sees the relay's address as the other's. The datagrams
-// it carries are lost, repeated and swapped by a fixed pattern of their order.
-struct relay {
-    net_socket toward_client; // the joiner sends here
-    net_socket toward_host;   // the host sees this as the joiner
-    net_address host;
-    net_address client{};
-    int count = 0;
-    std::deque<std::pair<bool, std::vector<uint8_t>>> held; // a datagram waiting to be swapped
-    relay(const net_address& h) : host(h) {
-        EXPECT_TRUE(toward_client.open(kLoopback, 0));
-        EXPECT_TRUE(toward_host.open(kLoopback, 0));
-    }
-    void forward(bool up, const std::vector<uint8_t>& d) {
-        if (up)
-            toward_host.send(host, d.data(), static_cast<int32_t>(d.size()));
-        else
-            toward_client.send(client, d.data(), static_cast<int32_t>(d.size()));
-    }
-    void carry(bool up, const uint8_t* b, int32_t n) {
-        std::vector<uint8_t> d(b, b + n);
-        const int k = ++count;
-        if (k % 4 == 0) return;         // lost
-        if (k % 7 == 0) forward(up, d); // repeated
-        if (k % 5 == 0) {
-            held.emplace_back(up, d); // goes after the next one
-            return;
-        }
-        forward(up, d);
-        while (!held.empty()) {
-            forward(held.front().first, held.front().second);
-            held.pop_front();
-        }
-    }
-    void pump() {
-        uint8_t buffer[kDatagramLimit];
-        net_address from;
-        for (int32_t n; (n = toward_client.read(&from, buffer)) != 0;)
-            if (n > 0) {
-                client = from;
-                carry(true, buffer, n);
-            }
-        for (int32_t n; (n = toward_host.read(&from, buffer)) != 0;)
-            if (n > 0) carry(false, buffer, n);
-    }
-};
-
 struct transport_test : ::testing::Test {
     std::vector<std::unique_ptr<test_node>> nodes;
-    std::unique_ptr<relay> line;
+    std::unique_ptr<datagram_relay> line;
     int pulses = 0;
 
     test_node& add() {
@@ -207,7 +160,9 @@ TEST_F(transport_test, RelayThatLosesRepeatsAndReordersStillDeliversInOrderOnce)
     test_node& host = add();
     test_node& client = add();
     ASSERT_TRUE(host.endpoint.host_session(99, "wet paper"));
-    line = std::make_unique<relay>(host.socket.address());
+    line = std::make_unique<datagram_relay>(
+        host.socket.address(),
+        relay_pattern{.lose_every = 4, .repeat_every = 7, .hold_every = 5, .hold_for = 1});
     ASSERT_TRUE(join(client, line->toward_client.address(), "wet paper"));
     constexpr int kMessages = 120;
     for (int i = 0; i < kMessages; ++i) {
