@@ -1,8 +1,10 @@
 // The composite of a 4096 x 4096 document with 8 normal-method layers, built row by row through the
 // layer compositor, against pixman's OVER laying the same 8 layers over the same canvas in bands of 1 to 64
-// rows (sources premultiplied and held in plain memory, pixman's best case). Before timing, the two
-// composites are compared channel by channel: pixman's run fails if they differ beyond the dither. Prints
-// Mpixel/s and the ratio against pixman's fastest band of 4 to 64 rows.
+// rows (sources premultiplied and held in plain memory, pixman's best case), one thread each. Before
+// anything is timed the two composites are compared channel by channel, and the program stops when they
+// differ beyond the dither. Repetitions are interleaved unless the command line says otherwise, so that a
+// fast spell of the machine favours neither side. Prints Mpixel/s and pixman's time over ours, for its
+// fastest band of 4 to 64 rows and for each band.
 #include "layered_document.h"
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -63,7 +66,8 @@ struct pixman_bands {
     std::vector<pixman_image_t*> layers;
     int band = 0;
 
-    pixman_bands(layered_document::document& d, int rows) : out(static_cast<size_t>(rows) * kSide), band(rows) {
+    pixman_bands(layered_document::document& d, int rows)
+        : out(static_cast<size_t>(rows) * kSide), band(rows) {
         dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, rows, out.data(), kSide * 4);
         for (int i = 1; i <= kLayers; ++i)
             layers.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide,
@@ -120,12 +124,6 @@ void BM_pixman_over_bands(benchmark::State& state) {
         state.SkipWithError("the document could not be built");
         return;
     }
-    static const output_check check = compare_outputs(d);
-    state.counters["largest_channel_difference"] = check.largest;
-    if (check.beyond_dither != 0) {
-        state.SkipWithError("pixman's composite differs from ours beyond the dither");
-        return;
-    }
     const int band = static_cast<int>(state.range(0));
     pixman_bands theirs(d, band);
     for (auto _ : state) {
@@ -137,13 +135,50 @@ void BM_pixman_over_bands(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kSide) * kSide);
 }
-BENCHMARK(BM_pixman_over_bands)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_pixman_over_bands)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 #endif
+
+// The command line with repetitions interleaved, and five of them, unless it names its own.
+std::vector<char*> with_interleaving(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=5";
+    std::vector<char*> args(argv, argv + argc);
+    auto names = [&](const char* flag) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    if (!names("--benchmark_enable_random_interleaving")) args.push_back(interleave);
+    if (!names("--benchmark_repetitions")) args.push_back(repetitions);
+    args.push_back(nullptr);
+    return args;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
+    if (!doc().ok) {
+        std::fprintf(stderr, "the document could not be built\n");
+        return 1;
+    }
+#ifdef GESSARY_HAVE_PIXMAN
+    const output_check check = compare_outputs(doc());
+    std::printf("largest channel difference from pixman's composite: %d (the dither allows %d)\n",
+                check.largest, kDitherSpan);
+    if (check.beyond_dither != 0) {
+        std::fprintf(stderr, "pixman's composite differs from ours beyond the dither in %lld channels\n",
+                     static_cast<long long>(check.beyond_dither));
+        return 1;
+    }
+#endif
+    std::vector<char*> args = with_interleaving(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    return run_benchmarks_with_ratios(count, args.data(), [](const RatioReporter& reporter) {
         const double pixels = static_cast<double>(kSide) * kSide;
         const double ours = reporter.time_of("BM_composite_canvas_rows/min_time:3.000");
         if (ours > 0)
@@ -151,15 +186,19 @@ int main(int argc, char** argv) {
 #ifdef GESSARY_HAVE_PIXMAN
         // The peer's best form: the fastest of its bands of 4 to 64 rows.
         double theirs = 0;
-        for (int band : {4, 16, 64}) {
-            const double t = reporter.time_of("BM_pixman_over_bands/" + std::to_string(band) + "/min_time:3.000");
-            if (t > 0 && (theirs == 0 || t < theirs)) theirs = t;
+        for (int band : {1, 4, 16, 64}) {
+            const double t =
+                reporter.time_of("BM_pixman_over_bands/" + std::to_string(band) + "/min_time:3.000");
+            if (t > 0 && ours > 0)
+                std::printf("pixman OVER in bands of %2d rows: %.1f Mpixel/s, pixman time / ours %.3f\n",
+                            band, pixels / (t * 1e3), t / ours);
+            if (band > 1 && t > 0 && (theirs == 0 || t < theirs)) theirs = t;
         }
-        if (theirs > 0) std::printf("pixman OVER in bands:  %.1f Mpixel/s\n", pixels / (theirs * 1e3));
-        if (ours > 0 && theirs > 0) std::printf("ratio (pixman time / ours): %.2f\n", theirs / ours);
+        if (ours > 0 && theirs > 0)
+            std::printf("ratio (pixman's fastest band time / ours, above 1: ours is faster): %.3f\n",
+                        theirs / ours);
 #else
         std::printf("pixman-1 was not found at configure time: the comparison with pixman OVER is skipped\n");
 #endif
     });
 }
-

@@ -121,15 +121,14 @@ class CombineInPlace : public riptest::RipTest {
 TEST_F(CombineInPlace, CombiningFromTheTilesEqualsCombiningACopiedRow) {
     constexpr short kWidth = 3 * kRipTileSide;
     constexpr short kHeight = kRipTileSide + 20;
-    IPictureDatabase* db = make_db(kWidth, kHeight, 0x40336699u);
-    std::mt19937 gen(99);
-    // Stored: the first tile column on every row and the third on the first tile row; the middle
-    // tile of the first tile row and the second tile row's last two stay constant cells.
-    for (short v = 0; v < kHeight; ++v) {
-        std::vector<uint32_t> row = run_row(gen, kWidth);
-        db->pb_put(v, 0, kRipTileSide, row.data());
-        if (v < kRipTileSide) db->pb_put(v, 2 * kRipTileSide, kRipTileSide, row.data() + 2 * kRipTileSide);
-    }
+    // The constant cells partly covered, empty (which the procs that pass over empty pixels need not
+    // visit, while those that blend them by a weight of 0 still draw their dither values) and opaque.
+    struct constant_case {
+        const char* name;
+        uint32_t value;
+    };
+    const constant_case constants[] = {
+        {"partly covered cells", 0x40336699u}, {"empty cells", 0xFF336699u}, {"opaque cells", 0x00336699u}};
     struct run {
         short v, h, count;
     };
@@ -146,35 +145,50 @@ TEST_F(CombineInPlace, CombiningFromTheTilesEqualsCombiningACopiedRow) {
     const proc_case procs[] = {
         {"normal mask_flat full", 0, V::mask_flat, 0xFFFF},
         {"normal mask_flat 1", 0, V::mask_flat, 1},
+        {"normal mask_flat 0x8000", 0, V::mask_flat, 0x8000},
+        {"normal mask_norm full", 0, V::mask_norm, 0xFFFF},
         {"normal nomask_norm 254", 0, V::nomask_norm, 254},
         {"normal mask_inv 255", 0, V::mask_inv, 255},
         {"difference mask_flat", 19, V::mask_flat, 0x8000},
         {"multiply mask_float", 4, V::mask_float, 0xC000},
         {"opacity 0", 0, V::mask_flat, 0},
     };
-    for (const proc_case& pc : procs) {
-        const Flags fl = flags_for(pc.variant);
-        RIP_instance().float_combine_setup(static_cast<unsigned short>(pc.opacity), false,
-                                           static_cast<short>(pc.method), fl.use_mask, fl.invert_mask,
-                                           fl.dest_mask, fl.invert_dest_mask, fl.dest_alpha);
-        const combine_proc proc = RIP_instance().GetFloatCombineProc();
-        for (const run& r : runs) {
-            const std::vector<uint32_t> under = run_row(gen, r.count);
-            std::vector<uint32_t> copied = under, in_place = under, row(static_cast<size_t>(r.count));
-            const DitherRingMark mark;
-            db->pb_get(r.v, r.h, r.count, row.data());
-            proc(copied.data(), row.data(), r.count);
-            const size_t served = mark.served();
-            mark.rewind();
-            db->pb_combine(r.v, r.h, r.count, in_place.data(), proc);
-            EXPECT_EQ(mark.served(), served) << pc.name << " row " << r.v << " from " << r.h;
-            for (size_t i = 0; i < copied.size(); ++i)
-                ASSERT_EQ(hex(in_place[i]), hex(copied[i]))
-                    << pc.name << " row " << r.v << " from " << r.h << ", pixel " << i;
+    for (const constant_case& cc : constants) {
+        IPictureDatabase* db = make_db(kWidth, kHeight, cc.value);
+        std::mt19937 gen(99);
+        // Stored: the first tile column on every row and the third on the first tile row; the middle
+        // tile of the first tile row and the second tile row's last two stay constant cells.
+        for (short v = 0; v < kHeight; ++v) {
+            std::vector<uint32_t> row = run_row(gen, kWidth);
+            db->pb_put(v, 0, kRipTileSide, row.data());
+            if (v < kRipTileSide)
+                db->pb_put(v, 2 * kRipTileSide, kRipTileSide, row.data() + 2 * kRipTileSide);
         }
+        for (const proc_case& pc : procs) {
+            const Flags fl = flags_for(pc.variant);
+            RIP_instance().float_combine_setup(static_cast<unsigned short>(pc.opacity), false,
+                                               static_cast<short>(pc.method), fl.use_mask, fl.invert_mask,
+                                               fl.dest_mask, fl.invert_dest_mask, fl.dest_alpha);
+            const combine_proc proc = RIP_instance().GetFloatCombineProc();
+            for (const run& r : runs) {
+                const std::vector<uint32_t> under = run_row(gen, r.count);
+                std::vector<uint32_t> copied = under, in_place = under, row(static_cast<size_t>(r.count));
+                const DitherRingMark mark;
+                db->pb_get(r.v, r.h, r.count, row.data());
+                proc(copied.data(), row.data(), r.count);
+                const size_t served = mark.served();
+                mark.rewind();
+                db->pb_combine(r.v, r.h, r.count, in_place.data(), proc);
+                EXPECT_EQ(mark.served(), served)
+                    << cc.name << ", " << pc.name << " row " << r.v << " from " << r.h;
+                for (size_t i = 0; i < copied.size(); ++i)
+                    ASSERT_EQ(hex(in_place[i]), hex(copied[i]))
+                        << cc.name << ", " << pc.name << " row " << r.v << " from " << r.h << ", pixel " << i;
+            }
+        }
+        // Reading never turns a constant cell into a stored tile.
+        EXPECT_NE(db->GetTileControl(1)->cell_flags & cf_constant, 0u) << cc.name;
     }
-    // Reading never turns a constant cell into a stored tile.
-    EXPECT_NE(db->GetTileControl(1)->cell_flags & cf_constant, 0u);
 }
 
 } // namespace
