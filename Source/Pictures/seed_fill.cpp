@@ -1,40 +1,22 @@
 #include "Pictures/seed_fill.h"
 
-#include <algorithm>
 #include <new>
-#include <vector>
 
 namespace {
 
-// A pending span sits in two chains at once: the pending list, and the spans of its own row in the
-// same order, so that the next row's spans and a merge's partner are found without walking the list.
-// Both chains are doubly linked with physical ends; which end is the front flips with g_fill.flipped,
-// which is how the pending list is reversed in one step.
-enum { kPrev = 0, kNext = 1 };
-
 struct span_node {
-    span_node* next; // the row list, the free list, the spans to release
-    span_node* pending[2];
-    span_node* in_row[2];
+    span_node* next;
     int32_t lo, hi; // inclusive ends
     int32_t y;      // the row to scan
     int32_t from;   // the row of the span that made it
     int32_t active;
 };
 
-struct span_chain {
-    span_node* end[2]; // physical first and last
-};
-
 // One fill at a time: the engine's state.
 struct fill_state {
     span_node* free_list;
-    span_node* row_list;          // spans of the current row, sorted by lo
-    span_chain pending;           // new spans, most recent at the front
-    span_node* released;          // pending spans made inactive, to leave the chains at the next row
-    std::vector<span_chain> rows; // each row's pending spans, row rows_base first
-    int32_t rows_base;
-    int32_t flipped; // the front of every chain is end[flipped]
+    span_node* row_list; // spans of the current row, sorted by lo
+    span_node* pending;  // new spans, most recent first
     int32_t row;
     span_node* current;
     bool failed;
@@ -54,71 +36,9 @@ void free_chain(span_node* n) {
     }
 }
 
-void free_pending() {
-    for (span_node* n = g_fill.pending.end[0]; n;) {
-        span_node* next = n->pending[kNext];
-        delete n;
-        n = next;
-    }
-    g_fill.pending = span_chain{};
-}
-
-template <span_node* (span_node::*Links)[2]> void push_front(span_chain& c, span_node* n) {
-    const int32_t front = g_fill.flipped, back = 1 - front;
-    (n->*Links)[front] = nullptr;
-    (n->*Links)[back] = c.end[front];
-    if (c.end[front])
-        (c.end[front]->*Links)[front] = n;
-    else
-        c.end[back] = n;
-    c.end[front] = n;
-}
-
-template <span_node* (span_node::*Links)[2]> void unlink(span_chain& c, span_node* n) {
-    span_node* prev = (n->*Links)[kPrev];
-    span_node* next = (n->*Links)[kNext];
-    if (prev)
-        (prev->*Links)[kNext] = next;
-    else
-        c.end[kPrev] = next;
-    if (next)
-        (next->*Links)[kPrev] = prev;
-    else
-        c.end[kNext] = prev;
-}
-
-// The chain of row y's pending spans, the table grown to hold it; null when memory ran out.
-span_chain* row_chain(int32_t y) {
-    std::vector<span_chain>& rows = g_fill.rows;
-    const int64_t at = int64_t(y) - g_fill.rows_base;
-    if (at >= 0 && at < int64_t(rows.size())) return &rows[size_t(at)];
-    // Rows are reached a step at a time, so the table grows by its own size past the row asked for.
-    const int64_t room = int64_t(rows.size()) + 16;
-    const int64_t first =
-        rows.empty() ? int64_t(y) - room : std::min<int64_t>(g_fill.rows_base, int64_t(y) - room);
-    const int64_t last =
-        rows.empty() ? int64_t(y) + room
-                     : std::max<int64_t>(g_fill.rows_base + int64_t(rows.size()) - 1, int64_t(y) + room);
-    const int64_t low = std::max<int64_t>(first, INT32_MIN), high = std::min<int64_t>(last, INT32_MAX);
-    try {
-        std::vector<span_chain> grown(size_t(high - low + 1), span_chain{});
-        if (!rows.empty()) std::copy(rows.begin(), rows.end(), grown.begin() + (g_fill.rows_base - low));
-        rows.swap(grown);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-    g_fill.rows_base = int32_t(low);
-    return &rows[size_t(int64_t(y) - low)];
-}
-
-// Takes a node from the free list (or the heap) and puts it at the front of the pending list; false when
-// memory ran out, after which the fill unwinds.
+// Takes a node from the free list (or the heap) and pushes it on the pending list; false when memory
+// ran out, after which the fill unwinds.
 bool new_span(int32_t lo, int32_t hi, int32_t y, int32_t from) {
-    span_chain* row = row_chain(y);
-    if (row == nullptr) {
-        g_fill.failed = true;
-        return false;
-    }
     span_node* n = g_fill.free_list;
     if (n) {
         g_fill.free_list = n->next;
@@ -129,18 +49,9 @@ bool new_span(int32_t lo, int32_t hi, int32_t y, int32_t from) {
             return false;
         }
     }
-    *n = span_node{nullptr, {}, {}, lo, hi, y, from, 1};
-    push_front<&span_node::pending>(g_fill.pending, n);
-    push_front<&span_node::in_row>(*row, n);
+    *n = span_node{g_fill.pending, lo, hi, y, from, 1};
+    g_fill.pending = n;
     return true;
-}
-
-// A pending span leaves the fill when the next row is taken; until then a merge still finds it.
-void release(span_node* n) {
-    if (!n->active) return;
-    n->active = 0;
-    n->next = g_fill.released;
-    g_fill.released = n;
 }
 
 // A stable merge sort of a list by lo.
@@ -186,35 +97,32 @@ span_node* order_by_lo(span_node* list, int32_t count) {
 
 // The current row's spans end sorted by lo, a later one before earlier ones of the same lo (as inserting
 // each before the first entry whose lo is not smaller would leave them), in one sort rather than a walk
-// of the list for every span. The row is that of the front span; the rest of the list is reversed.
+// of the list for every span.
 void sort_pending() {
-    for (span_node* n = g_fill.released; n;) {
-        span_node* next = n->next;
-        unlink<&span_node::pending>(g_fill.pending, n);
-        unlink<&span_node::in_row>(g_fill.rows[size_t(int64_t(n->y) - g_fill.rows_base)], n);
-        n->next = g_fill.free_list;
-        g_fill.free_list = n;
-        n = next;
-    }
-    g_fill.released = nullptr;
-    span_node* front = g_fill.pending.end[g_fill.flipped];
-    if (front == nullptr) return;
-    g_fill.row = front->y;
-    span_chain& chain = g_fill.rows[size_t(int64_t(front->y) - g_fill.rows_base)];
-    // The row's spans, the front one last.
-    span_node* row = nullptr;
+    span_node* n = g_fill.pending;
+    g_fill.pending = nullptr;
+    span_node* row = nullptr; // the current row's spans, latest first
     int32_t count = 0;
-    const int32_t back = 1 - g_fill.flipped;
-    for (span_node* n = chain.end[g_fill.flipped]; n;) {
-        span_node* next = n->in_row[back];
-        unlink<&span_node::pending>(g_fill.pending, n);
-        n->next = row;
-        row = n;
-        ++count;
+    while (n) {
+        span_node* next = n->next;
+        if (!n->active) {
+            n->next = g_fill.free_list;
+            g_fill.free_list = n;
+        } else if (row == nullptr && g_fill.row_list == nullptr) {
+            g_fill.row = n->y;
+            n->next = nullptr;
+            row = n;
+            count = 1;
+        } else if (n->y == g_fill.row) {
+            n->next = row;
+            row = n;
+            ++count;
+        } else {
+            n->next = g_fill.pending;
+            g_fill.pending = n;
+        }
         n = next;
     }
-    chain = span_chain{};
-    g_fill.flipped = back;
     g_fill.row_list = order_by_lo(row, count);
 }
 
@@ -225,18 +133,17 @@ bool add_side_spans(int32_t lo, int32_t hi, int32_t y, const span_node* s) {
     return true;
 }
 
-// n meets the first pending span of the row n came from.
 bool merge_span(span_node* n) {
-    const int64_t at = int64_t(n->from) - g_fill.rows_base;
-    if (at < 0 || at >= int64_t(g_fill.rows.size())) return true;
-    span_node* p = g_fill.rows[size_t(at)].end[g_fill.flipped];
+    span_node* p = g_fill.pending;
+    while (p && p->y != n->from)
+        p = p->next;
     if (p == nullptr) return true;
     if (!add_side_spans(p->lo, p->hi, p->y, n)) return false;
     if (p->hi + 1 < n->hi)
         n->lo = p->hi + 2;
     else
         n->active = 0;
-    release(p);
+    p->active = 0;
     return true;
 }
 
@@ -289,7 +196,7 @@ bool scan_span() {
 void run_seed_fill(int32_t x, int32_t y, seed_fill_action fill) {
     g_fill.fill = fill;
     if (!new_span(x, x, y, y)) return;
-    while (g_fill.pending.end[0] && !g_fill.stopped) {
+    while (g_fill.pending && !g_fill.stopped) {
         sort_pending();
         while (g_fill.row_list) {
             span_node* s = g_fill.row_list;
@@ -312,7 +219,7 @@ int32_t finish_seed_fill(int32_t x, int32_t y, seed_fill_run next_run, seed_fill
     g_fill.next_run = next_run;
     run_seed_fill(x, y, fill);
     free_chain(g_fill.row_list);
-    free_pending();
+    free_chain(g_fill.pending);
     free_chain(g_fill.free_list);
     const bool failed = g_fill.failed || g_fill.stopped;
     g_fill = fill_state{};
