@@ -453,7 +453,7 @@ std::vector<order_case> order_cases() {
     }
     cases.push_back({"corridors", corridor_map(203, 151), 1, 1});
     cases.push_back({"corridors_from_the_middle", corridor_map(128, 128), 65, 66});
-    cases.push_back({"spiral_thin", spiral_map(97, 1), 48, 48});
+    cases.push_back({"spiral_thin_from_the_middle", spiral_map(97, 1), 49, 48});
     cases.push_back({"spiral_wide", spiral_map(160, 3), 1, 1});
     cases.push_back({"tile_seams", tile_seam_map(321, 259), 5, 5});
     cases.push_back({"open_with_holes", noise_map(256, 256, 3, 9), 0, 0});
@@ -474,6 +474,7 @@ TEST(SeedFillRuns, RunsComeInThePlainEnginesOrder) {
         const auto plain_runs = g_runs;
         const auto plain_map = g_map;
         EXPECT_EQ(plain_map, flood(c.map, c.x, c.y));
+        EXPECT_EQ(plain_runs.empty(), std::string(c.name) == "seed_outside");
         g_map = c.map;
         g_runs.clear();
         ASSERT_EQ(seed_fill(c.x, c.y, next_run, note_run), 0);
