@@ -77,12 +77,8 @@ span_node* sort_by_lo(span_node* list, int32_t count) {
 }
 
 // The spans of a row mostly come in the order their row was scanned: such a list only needs reversing.
-span_node* order_by_lo(span_node* list, int32_t count) {
-    bool ascending = true, descending = true;
-    for (const span_node* n = list; n && n->next && (ascending || descending); n = n->next) {
-        ascending = ascending && n->lo <= n->next->lo;
-        descending = descending && n->lo > n->next->lo;
-    }
+// Whether it runs ascending or descending by lo was noted as it was built.
+span_node* order_by_lo(span_node* list, int32_t count, bool ascending, bool descending) {
     if (ascending) return list;
     if (!descending) return sort_by_lo(list, count);
     span_node* reversed = nullptr;
@@ -103,6 +99,7 @@ void sort_pending() {
     g_fill.pending = nullptr;
     span_node* row = nullptr; // the current row's spans, latest first
     int32_t count = 0;
+    bool ascending = true, descending = true;
     while (n) {
         span_node* next = n->next;
         if (!n->active) {
@@ -114,6 +111,10 @@ void sort_pending() {
             row = n;
             count = 1;
         } else if (n->y == g_fill.row) {
+            if (row) {
+                ascending = ascending && n->lo <= row->lo;
+                descending = descending && n->lo > row->lo;
+            }
             n->next = row;
             row = n;
             ++count;
@@ -123,7 +124,7 @@ void sort_pending() {
         }
         n = next;
     }
-    g_fill.row_list = order_by_lo(row, count);
+    g_fill.row_list = order_by_lo(row, count, ascending, descending);
 }
 
 // The parts of [lo, hi] sticking out of s by more than one pixel go back towards s's row.
