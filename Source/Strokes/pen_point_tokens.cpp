@@ -377,7 +377,8 @@ int32_t time_as_recorded(int32_t t, int32_t before) {
 }
 
 // Expression values stay within 0 to 1.0, where the 16-bit form is exact but for 0xFFFF, which reads as
-// 1.0. The first point of a run is bound too: a later point equal to it is written with its value.
+// 1.0. A run's first point is held to them too: later points equal to it stay equal once rounded, so the
+// run still leaves out a field that does not change.
 int32_t expression_as_recorded(int32_t v) {
     return v < 0 ? 0 : expression_value(expression_word(v));
 }
