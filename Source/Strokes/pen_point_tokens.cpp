@@ -1,5 +1,6 @@
 #include "Strokes/pen_point_tokens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -85,6 +86,19 @@ uint16_t expression_word(int32_t v) {
     return v >= 0x10000 ? 0xFFFF : uint16_t(v);
 }
 
+int32_t expression_value(uint16_t w) {
+    return w == 0xFFFF ? 0x10000 : int32_t(w);
+}
+
+// The pressure of a record: one byte, 255 for 1.0 and above.
+uint8_t pressure_byte(int32_t v) {
+    return v >= 0x10000 ? uint8_t(255) : uint8_t(v >> 8);
+}
+
+int32_t pressure_value(uint8_t b) {
+    return b == 255 ? 0x10000 : int32_t(b) * 256;
+}
+
 void write_batch(script_session* session, const BrushSavePnt* pts, int16_t n) {
     if (n <= 0) return;
     std::vector<uint8_t> body;
@@ -137,7 +151,7 @@ void write_batch(script_session* session, const BrushSavePnt* pts, int16_t n) {
         int16_t dt = int16_t(uint16_t(uint32_t(p.time) - uint32_t(pts[i - 1].time)));
         if (dt > 255) dt = 255;
         body.push_back(uint8_t(dt));
-        body.push_back(p.pressure >= 0x10000 ? uint8_t(255) : uint8_t(p.pressure >> 8));
+        body.push_back(pressure_byte(p.pressure));
         if (tilt) put_be16(body, expression_word(p.tilt));
         if (bearing) put_be16(body, expression_word(p.bearing));
         if (rotation) put_be16(body, expression_word(p.rotation));
@@ -152,10 +166,6 @@ uint32_t get_be32(const uint8_t* p) {
 
 uint16_t get_be16(const uint8_t* p) {
     return uint16_t(p[0] << 8 | p[1]);
-}
-
-int32_t expression_value(uint16_t w) {
-    return w == 0xFFFF ? 0x10000 : int32_t(w);
 }
 
 // A point of 24, 28 or 32 bytes; the missing fields take their stated values.
@@ -244,8 +254,7 @@ bool handle_packed_run(run_action action, script_session* session, const script_
             rec += 2;
         }
         pt.time = int32_t(uint32_t(pt.time) + *rec++);
-        const uint8_t pressure = *rec++;
-        pt.pressure = pressure == 255 ? 0x10000 : int32_t(pressure) * 256;
+        pt.pressure = pressure_value(*rec++);
         if (flags & packed_tilt) pt.tilt = expression_value(get_be16(rec)), rec += 2;
         if (flags & packed_bearing) pt.bearing = expression_value(get_be16(rec)), rec += 2;
         if (flags & packed_rotation) pt.rotation = expression_value(get_be16(rec)), rec += 2;
@@ -353,7 +362,41 @@ bool parse_expression(char** cursor, const char* keyword, int32_t* out) {
     return parse_fixed_arg(cursor, keyword, out, 0.0, 1.0);
 }
 
+// What the reader of a run gives back for a value of a later point. A coordinate moves from the run's
+// first point in whole 1/256 pixels, rounded down as the 16-bit difference drops its low byte (the 32-bit
+// form of a wide run stores such a value exactly too). The time advances 0 to 255 ticks from the point
+// before: a longer pause counts 255, and a step back none (the record has no room for either).
+int32_t coordinate_as_recorded(int32_t v, int32_t first) {
+    const int64_t steps = (int64_t(v) - int64_t(first)) >> 8;
+    return int32_t(int64_t(first) + steps * 256);
+}
+
+int32_t time_as_recorded(int32_t t, int32_t before) {
+    const int64_t step = std::clamp<int64_t>(int64_t(t) - int64_t(before), 0, 255);
+    return int32_t(uint32_t(before) + uint32_t(step));
+}
+
+// Expression values stay within 0 to 1.0, where the 16-bit form is exact but for 0xFFFF, which reads as
+// 1.0. A run's first point is held to them too: later points equal to it stay equal once rounded, so the
+// run still leaves out a field that does not change.
+int32_t expression_as_recorded(int32_t v) {
+    return v < 0 ? 0 : expression_value(expression_word(v));
+}
+
 } // namespace
+
+void round_pen_point_as_recorded(BrushSavePnt* p) {
+    const int16_t n = pen_points.batch_count;
+    const bool starts_batch = n <= 0 || n >= kPenPointBatchSize;
+    for (int32_t* v : {&p->tilt, &p->bearing, &p->rotation, &p->wheel})
+        *v = expression_as_recorded(*v);
+    if (starts_batch) return;
+    const BrushSavePnt& first = pen_points.batch[0];
+    p->x = coordinate_as_recorded(p->x, first.x);
+    p->y = coordinate_as_recorded(p->y, first.y);
+    p->time = time_as_recorded(p->time, pen_points.batch[n - 1].time);
+    p->pressure = pressure_value(pressure_byte(std::max(p->pressure, 0)));
+}
 
 void batch_pen_point(const BrushSavePnt* p) {
     if (pen_points.batch_count < 0 || pen_points.batch_count >= kPenPointBatchSize)

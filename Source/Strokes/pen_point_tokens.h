@@ -34,6 +34,13 @@ struct pen_point_batch {
 };
 extern pen_point_batch pen_points;
 
+// Rounds p, about to join the batch, to the values that its token will carry and a playing script will
+// read back, so that a stroke paints live what its recording plays. The batch's first point keeps its
+// position, time and pressure whole; a later one keeps its position to 1/256 pixel from the first,
+// rounded down, its pressure to 8 bits and its time step to 0..255 ticks. Tilt, bearing, rotation and
+// wheel stay within 0 to 1.0 (0xFFFF becomes 1.0). A point read back from a token the program wrote,
+// in a batch of the same place, is left as it is.
+void round_pen_point_as_recorded(BrushSavePnt* p);
 // Copies the point into the batch; a full batch is written to every recorder and emptied.
 void batch_pen_point(const BrushSavePnt* p);
 // Writes the batch (when not empty) to every recording session; batch_count is left as it is.

@@ -332,6 +332,9 @@ void stroke_start_point(BrushSavePnt* p) {
     if (g_stroke_refused) return;
     subtract_origin(p);
     record_stroke_start();
+    // The stroke paints the point as its recording will carry it, so that a played script, an automatic
+    // playback and a session's other copies show the stroke the artist saw.
+    round_pen_point_as_recorded(p);
     batch_pen_point(p);
 
     if (current_variant.stroke_type == stroke_multi) {
@@ -367,6 +370,7 @@ void stroke_add_point(BrushSavePnt* p) {
     clone_source_scope clone_scope;
     if (g_stroke_refused || !stroke_driver.target || !stroke_driver.document) return;
     subtract_origin(p);
+    round_pen_point_as_recorded(p);
     batch_pen_point(p);
     if (!stroke_driver.keep_points) {
         stroke_next_point(p, 1);

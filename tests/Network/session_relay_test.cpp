@@ -54,15 +54,14 @@ std::vector<uint32_t> pixels_of(canvas* doc) {
     return out;
 }
 
-// Pen samples that change in every field a packed run of points carries. A run keeps a coordinate to
-// 1/256 pixel and the pressure to 8 bits: the samples lie on those steps (as a mouse's whole pixels do),
-// so that what the other plays is what the holder painted.
+// Pen samples that change in every field a packed run of points carries, between the steps it keeps
+// (1/256 pixel, 8-bit pressure), as a tablet's are: the holder paints them as its recording carries them.
 BrushSavePnt pen_point(int stroke, int i) {
     BrushSavePnt p{};
-    p.x = int32_t((6.0 + i * 1.4) * 65536.0) & ~0xFF;
-    p.y = int32_t((8.0 + stroke * 13.0 + (i % 9) * 0.75) * 65536.0) & ~0xFF;
+    p.x = int32_t((6.0 + i * 1.4137) * 65536.0);
+    p.y = int32_t((8.0 + stroke * 13.0 + (i % 9) * 0.7519) * 65536.0);
     p.time = 100 * stroke + 2 * i;
-    p.pressure = (0x6000 + (i * 0x500) % 0xA000) & ~0xFF;
+    p.pressure = 0x6000 + (i * 0x517) % 0xA000;
     p.tilt = 0x2000 + (i * 0x300) % 0x8000;
     p.bearing = (i * 0x900) % 0x10000;
     p.wheel = 0x10000 - (i * 0x200) % 0x8000;
