@@ -3,6 +3,7 @@
 #include "FileFormats/display_reduction.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "AppShell/core_utilities.h"
@@ -469,8 +470,8 @@ struct row_source {
     picture* layer = nullptr; // null for the canvas
     IPictureDatabase* db = nullptr;
     int origin_v = 0, origin_h = 0;
-    Rect bounds{};               // picture rectangle whose samples are drawn
-    bool skip_empty = false;     // cells holding only the empty constant change nothing
+    Rect bounds{};           // picture rectangle whose samples are drawn
+    bool skip_empty = false; // cells holding only the empty constant change nothing
     size_t segments_begin = 0, segments_end = 0;
 };
 
@@ -487,7 +488,7 @@ bool plain_pixel_layer(const canvas* c, picture* layer) {
     if (layer->kind != picture_kind_pixel && layer->kind != picture_kind_water_color) return false;
     const picture* l = drawn_record(layer);
     if (l->layer_mask != nullptr && (l->layer_mask->active || (is_mask_visible(l->layer_mask) &&
-                                                              is_current_channel_mask(c, l->layer_mask))))
+                                                               is_current_channel_mask(c, l->layer_mask))))
         return false;
     return l->wet_paint == nullptr;
 }
@@ -578,7 +579,7 @@ struct strip_scratch {
     uint32_t* samples = nullptr;
     int32_t length = 0;
     std::vector<uint8_t> gap;
-    std::vector<int> from; // per row, the row whose samples it shows
+    std::vector<int> from;     // per row, the row whose samples it shows
     std::vector<ITile*> tiles; // per segment, the tile of the tile row in use (combined straight from it)
     std::vector<int> tile_rows;
     std::vector<uint8_t> locked; // per segment, whether its tile was locked here
@@ -726,13 +727,31 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
 // picture when the stack (which layers, where, how combined) differs, once that stack has been drawn for
 // a whole frame's worth of bands, so that a drag or a slider redraws as before and is not combined anew
 // at every step.
+//
+// Zoomed out by a whole step of 2 or 4 picture pixels per window pixel, frames sample every second or
+// fourth pixel of every second or fourth row: a frame would read each sampled row of the combined
+// picture through its whole width. The combined picture therefore keeps reduced copies, every kth pixel
+// of every kth row from one phase (the picture position of the level's pixel (0, 0)), which hold exactly
+// the pixels such a view samples; scrolling moves the view by whole steps and keeps the phase. A tile's
+// part of a copy is taken again whenever that tile is combined again.
+struct reduced_level {
+    int step = 0; // k: 2 or 4
+    int phase_h = 0, phase_v = 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // pixel (j, i) is the combined picture's (phase_h + j k, phase_v + i k)
+    std::vector<uint64_t> taken;  // per tile of the combined picture, the build its part was taken from
+};
+
 struct view_composite {
     IPictureDatabase* plane = nullptr;
     int16_t width = 0, height = 0;
     uint64_t stack = 0;   // the stack the built tiles were combined from
     uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
     int pending_bands = 0;
-    std::vector<uint64_t> built; // per tile, the generations it was combined from; 0: not built
+    std::vector<uint64_t> built;    // per tile, the generations it was combined from; 0: not built
+    uint64_t builds = 0;            // tiles combined so far
+    std::vector<uint64_t> build_of; // per tile, which of those builds it holds; 0: none
+    reduced_level levels[2];        // steps 2 and 4
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -772,14 +791,16 @@ uint64_t stack_key(const canvas* c, const std::vector<row_source>& sources) {
 
 // The content generations of every cell a tile of the combined picture is made from, in one value.
 uint64_t tile_sources_key(const canvas* c, const std::vector<row_source>& sources, int column, int row) {
-    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile), s16(column * kTile + kTile)};
+    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                    s16(column * kTile + kTile)};
     uint64_t h = 1;
     for (const row_source& s : sources) {
         Rect part{};
         const Rect b = s.layer != nullptr ? composite_bounds(c, s.layer) : Rect{0, 0, c->height, c->width};
         if (!rect_intersect(tile, b, &part)) continue;
         IPictureDatabase* db = s.db;
-        const int first_row = (part.top - s.origin_v) / kTile, last_row = (part.bottom - 1 - s.origin_v) / kTile;
+        const int first_row = (part.top - s.origin_v) / kTile,
+                  last_row = (part.bottom - 1 - s.origin_v) / kTile;
         const int first_column = (part.left - s.origin_h) / kTile;
         const int last_column = (part.right - 1 - s.origin_h) / kTile;
         for (int r = first_row; r <= last_row && r < db->GetYTiles(); ++r)
@@ -796,7 +817,8 @@ bool build_composite_tile(view_composite& vc, const canvas* c, const std::vector
     if (out == nullptr || out->GetData() == nullptr) return false;
     const bool was_locked = (out->tile_flags & tf_locked) != 0;
     out->Lock();
-    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile), s16(column * kTile + kTile)};
+    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                    s16(column * kTile + kTile)};
     const Rect whole{0, 0, c->height, c->width};
     Rect part{};
     rect_intersect(tile, whole, &part);
@@ -859,6 +881,7 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         }
         vc->stack = stack;
         vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
+        vc->build_of.assign(vc->built.size(), 0);
     }
     // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
     // the sources than a whole tile combined anew; the tile waits for a larger band.
@@ -874,8 +897,114 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
             vc->built[index] = 0;
             if (!build_composite_tile(*vc, c, sources, column, row)) return nullptr;
             vc->built[index] = key;
+            vc->build_of[index] = ++vc->builds;
         }
     return vc->plane;
+}
+
+int floor_mod(int v, int k) {
+    const int m = v % k;
+    return m < 0 ? m + k : m;
+}
+
+// The first of the positions phase + j k (j >= 0) at or after v.
+int first_step_at(int v, int phase, int k) {
+    return v <= phase ? 0 : (v - phase + k - 1) / k;
+}
+
+// Takes one tile's part of a reduced copy from the combined picture; false when the tile cannot be had.
+bool take_level_tile(view_composite& vc, reduced_level& level, int column, int row) {
+    ITile* t = vc.plane->load_tile(s16(column), s16(row), false, false);
+    if (t == nullptr || t->GetData() == nullptr) return false;
+    const int k = level.step;
+    const int x0 = column * kTile, y0 = row * kTile;
+    const int x1 = std::min<int>(x0 + kTile, vc.width), y1 = std::min<int>(y0 + kTile, vc.height);
+    const int j0 = first_step_at(x0, level.phase_h, k),
+              j1 = std::min(level.width, first_step_at(x1, level.phase_h, k));
+    const int i0 = first_step_at(y0, level.phase_v, k),
+              i1 = std::min(level.height, first_step_at(y1, level.phase_v, k));
+    const uint32_t* pixels = t->GetData();
+    for (int i = i0; i < i1; ++i) {
+        const uint32_t* from = pixels + (level.phase_v + i * k - y0) * kTile + (level.phase_h + j0 * k - x0);
+        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width);
+        for (int j = j0; j < j1; ++j, from += k)
+            to[j] = *from;
+    }
+    return true;
+}
+
+// The reduced copy of step k and the given phase, its parts under the band's area taken from the
+// combined picture as it now stands (composite_for_band has brought those tiles up to date); null
+// without memory or a tile.
+const reduced_level* level_for_band(view_composite& vc, const band_job& job, int k, int phase_h,
+                                    int phase_v) {
+    reduced_level& level = vc.levels[k == 4 ? 1 : 0];
+    const int width = (vc.width - phase_h + k - 1) / k, height = (vc.height - phase_v + k - 1) / k;
+    const size_t tiles = vc.built.size();
+    if (level.step != k || level.phase_h != phase_h || level.phase_v != phase_v || level.width != width ||
+        level.height != height || level.taken.size() != tiles) {
+        level.step = k;
+        level.phase_h = phase_h;
+        level.phase_v = phase_v;
+        level.width = width;
+        level.height = height;
+        level.taken.assign(tiles, 0);
+        try {
+            level.pixels.resize(size_t(width) * size_t(height));
+        } catch (const std::bad_alloc&) {
+            level = reduced_level{};
+            return nullptr;
+        }
+    }
+    const Rect& a = job.area;
+    const int columns = vc.plane->GetXTiles();
+    for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
+        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+            const size_t index = size_t(row) * size_t(columns) + size_t(column);
+            if (vc.build_of[index] == 0) return nullptr;
+            if (level.taken[index] == vc.build_of[index]) continue;
+            level.taken[index] = 0;
+            if (!take_level_tile(vc, level, column, row)) return nullptr;
+            level.taken[index] = vc.build_of[index];
+        }
+    return &level;
+}
+
+// The view's step in whole picture pixels per window pixel when a reduced copy holds its samples: an
+// unturned view whose step is the same whole number across and down, a multiple of 2 or 4 (the copy's
+// step); 0 otherwise.
+int reduced_step(const FixedAffine& m) {
+    if (m.a != m.d || (m.a & 0xFFFF) != 0 || m.a < 0x20000) return 0;
+    const int step = m.a >> 16;
+    return step % 4 == 0 ? 4 : (step % 2 == 0 ? 2 : 0);
+}
+
+// The band's rows [top, top + rows) from a reduced copy: the same pixels the combined picture's samples
+// give, the window pixels whose sample lies outside the area left as they are.
+void strip_from_level(const reduced_level& level, const band_job& job, const FixedPoint& start, int top,
+                      int rows, uint32_t* out) {
+    const FixedAffine& m = job.view->window_to_picture;
+    const Rect& band = job.band_rect;
+    const Rect& a = job.area;
+    const int32_t width = band.right - band.left;
+    const int step = m.a >> 16, k = level.step, skip = step / k;
+    const int x0 = start.h >> 16;
+    const int first = std::clamp(first_step_at(a.left, x0, step), 0, width);
+    const int end = std::clamp(a.right <= x0 ? 0 : (a.right - x0 + step - 1) / step, 0, width);
+    if (end <= first) return;
+    const int j = (x0 + first * step - level.phase_h) / k;
+    int py = (start.v >> 16) + (top - band.top) * step;
+    for (int r = 0; r < rows; ++r, py += step) {
+        if (py < a.top || py >= a.bottom) continue;
+        const uint32_t* from =
+            level.pixels.data() + size_t((py - level.phase_v) / k) * size_t(level.width) + j;
+        uint32_t* to = out + std::ptrdiff_t(r) * width + first;
+        if (skip == 1)
+            std::copy_n(from, end - first, to);
+        else
+            for (int i = 0; i < end - first; ++i)
+                to[i] = from[i * skip];
+    }
 }
 
 // Draws the band by the strip walk; false (nothing drawn) when it does not apply or has no buffer.
@@ -885,20 +1014,25 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     static strip_scratch scratch;
     if (!strip_walk_sources(job, source, plain_canvas, sources)) return false;
     const FixedAffine& m = job.view->window_to_picture;
-    // The canvas with layers is drawn from its combined picture, at every zoom.
+    const Rect& band = job.band_rect;
+    const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
+    // The canvas with layers is drawn from its combined picture, at every zoom, or from a reduced copy
+    // of it.
+    const reduced_level* level = nullptr;
     if (source == job.c && sources.size() > 1)
         if (IPictureDatabase* combined = composite_for_band(job, sources)) {
             sources.resize(1);
             sources[0] = row_source{nullptr, combined, 0, 0, job.area};
+            if (const int k = reduced_step(m))
+                level = level_for_band(*static_cast<view_composite*>(job.c->view_composite), job, k,
+                                       floor_mod(start.h >> 16, k), floor_mod(start.v >> 16, k));
         }
-    const Rect& band = job.band_rect;
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.
     constexpr int32_t kStripPixels = view_band_capacity;
     const int strip_rows = static_cast<int>(std::clamp<int32_t>(kStripPixels / width, 1, height));
     if (!scratch.reserve(width)) return false;
-    const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
     segments.clear();
     for (row_source& s : sources)
         add_row_segments(s, start.h, m.a, width, segments);
@@ -910,6 +1044,10 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
         if (rect_intersect(left, shown, &rest) && !tile_may_draw(rest, job.interrupted, job.interrupt_region))
             return true;
         uint32_t* out = job.band + static_cast<std::ptrdiff_t>(top - band.top) * width;
+        if (level != nullptr) {
+            strip_from_level(*level, job, start, top, rows, out);
+            continue;
+        }
         for (const row_source& s : sources)
             strip_source(s, segments, y, m.d, m.a, rows, out, width, scratch);
     }
