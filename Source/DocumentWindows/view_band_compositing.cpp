@@ -465,6 +465,24 @@ void shape_layer_pass(band_job& job, picture* layer) {
 // the sampled rows and, in them, the sampled columns' lines of each tile are read, on the one grid the
 // view's matrix gives across tile seams, and each picture is clipped to its bounds exactly.
 
+// A reduced copy of a picture of the walk (or of the view's combined picture, below): every kth pixel
+// of every kth row from one phase (the plane position of the copy's pixel (0, 0)), the exact samples of a
+// view zoomed out by a whole multiple of k, read without the rest of each sampled row. Scrolling moves
+// the view by whole steps and keeps the phase.
+struct reduced_level {
+    int step = 0; // k: 2 or 4
+    int phase_h = 0, phase_v = 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // pixel (j, i) is the plane's (phase_h + j k, phase_v + i k)
+    std::vector<uint64_t> taken;  // per tile, what its part was taken from (a build or a generation); 0 none
+};
+
+// A picture's reduced copy, for the frames drawn from the pictures themselves (a stack that changed).
+struct source_level {
+    IPictureDatabase* db = nullptr;
+    reduced_level level;
+};
+
 // One picture of the walk: the canvas (copied into the band) or a layer (combined over it).
 struct row_source {
     picture* layer = nullptr; // null for the canvas
@@ -473,6 +491,7 @@ struct row_source {
     Rect bounds{};           // picture rectangle whose samples are drawn
     bool skip_empty = false; // cells holding only the empty constant change nothing
     size_t segments_begin = 0, segments_end = 0;
+    const reduced_level* level = nullptr; // its reduced copy holding the samples, or null
 };
 
 // The band columns of one picture whose samples lie in one tile column.
@@ -593,6 +612,114 @@ struct strip_scratch {
     }
 };
 
+int floor_mod(int v, int k) {
+    const int m = v % k;
+    return m < 0 ? m + k : m;
+}
+
+// The first of the positions phase + j k (j >= 0) at or after v.
+int first_step_at(int v, int phase, int k) {
+    return v <= phase ? 0 : (v - phase + k - 1) / k;
+}
+
+// The copy sized for a plane of width x height at step k and the phase, emptied when any of them
+// differs from what it holds; false without memory.
+bool shape_level(reduced_level& level, int k, int phase_h, int phase_v, int width, int height, size_t tiles) {
+    const int w = (width - phase_h + k - 1) / k, h = (height - phase_v + k - 1) / k;
+    if (level.step == k && level.phase_h == phase_h && level.phase_v == phase_v && level.width == w &&
+        level.height == h && level.taken.size() == tiles)
+        return true;
+    level.step = k;
+    level.phase_h = phase_h;
+    level.phase_v = phase_v;
+    level.width = w;
+    level.height = h;
+    level.taken.assign(tiles, 0);
+    try {
+        level.pixels.resize(size_t(w) * size_t(h));
+    } catch (const std::bad_alloc&) {
+        level = reduced_level{};
+        return false;
+    }
+    return true;
+}
+
+// Copies a tile's samples (its pixels, at tile column and row of a plane width x height) into the copy.
+void take_tile_part(reduced_level& level, const uint32_t* pixels, int column, int row, int width,
+                    int height) {
+    const int k = level.step;
+    const int x0 = column * kTile, y0 = row * kTile;
+    const int x1 = std::min<int>(x0 + kTile, width), y1 = std::min<int>(y0 + kTile, height);
+    const int j0 = first_step_at(x0, level.phase_h, k);
+    const int j1 = std::min(level.width, first_step_at(x1, level.phase_h, k));
+    const int i0 = first_step_at(y0, level.phase_v, k);
+    const int i1 = std::min(level.height, first_step_at(y1, level.phase_v, k));
+    for (int i = i0; i < i1; ++i) {
+        const uint32_t* from = pixels + (level.phase_v + i * k - y0) * kTile + (level.phase_h + j0 * k - x0);
+        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width);
+        for (int j = j0; j < j1; ++j, from += k)
+            to[j] = *from;
+    }
+}
+
+// The view's step in whole picture pixels per window pixel when a reduced copy holds its samples: an
+// unturned view whose step is the same whole number across and down, a multiple of 2 or 4 (the copy's
+// step); 0 otherwise.
+int reduced_step(const FixedAffine& m) {
+    if (m.a != m.d || (m.a & 0xFFFF) != 0 || m.a < 0x20000) return 0;
+    const int step = m.a >> 16;
+    return step % 4 == 0 ? 4 : (step % 2 == 0 ? 2 : 0);
+}
+
+// A picture's reduced copy for a view of step k whose samples start at plane position (x, y), its parts
+// under the source's bounds taken from the picture's tiles as they now stand (a tile's content
+// generation tells); cells the walk skips as empty are not taken. Null without memory or a tile.
+const reduced_level* source_level_for(std::vector<source_level>& all, const row_source& s, int k, int x,
+                                      int y) {
+    IPictureDatabase* db = s.db;
+    auto it = std::find_if(all.begin(), all.end(), [&](const source_level& e) { return e.db == db; });
+    if (it == all.end()) it = all.insert(all.end(), source_level{db, {}});
+    reduced_level& level = it->level;
+    const int columns = db->GetXTiles(), rows = db->GetYTiles();
+    if (!shape_level(level, k, floor_mod(x, k), floor_mod(y, k), columns * kTile, rows * kTile,
+                     size_t(columns) * size_t(rows)))
+        return nullptr;
+    const int first_row = (s.bounds.top - s.origin_v) / kTile;
+    const int last_row = (s.bounds.bottom - 1 - s.origin_v) / kTile;
+    const int first_column = (s.bounds.left - s.origin_h) / kTile;
+    const int last_column = (s.bounds.right - 1 - s.origin_h) / kTile;
+    for (int row = first_row; row <= last_row; ++row)
+        for (int column = first_column; column <= last_column; ++column) {
+            if (s.skip_empty && empty_cell(db, column, row)) continue;
+            const size_t index = size_t(row) * size_t(columns) + size_t(column);
+            const uint64_t generation = db->GetTileControl(int(index))->GetGeneration();
+            if (generation != 0 && level.taken[index] == generation) continue;
+            level.taken[index] = 0;
+            ITile* t = load_view_tile(db, column, row);
+            if (t == nullptr) return nullptr;
+            take_tile_part(level, t->GetData(), column, row, columns * kTile, rows * kTile);
+            level.taken[index] = generation;
+        }
+    return &level;
+}
+
+// Gathers one segment's samples of plane row plane_y from a reduced copy (the view's step a multiple of
+// the copy's).
+void gather_from_level(const reduced_level& level, const row_segment& g, int plane_y, int step,
+                       uint32_t* out) {
+    const int x = g.tile_column * kTile + (g.x >> 16);
+    const uint32_t* from = level.pixels.data() +
+                           size_t((plane_y - level.phase_v) / level.step) * size_t(level.width) +
+                           (x - level.phase_h) / level.step;
+    const int skip = step / level.step;
+    if (skip == 1) {
+        std::copy_n(from, g.count, out);
+        return;
+    }
+    for (int32_t i = 0; i < g.count; ++i)
+        out[i] = from[i * skip];
+}
+
 // A layer over the strip, row by row: at one picture pixel per window pixel across each row of each
 // segment is combined straight from its tile row; at any other step each row's samples are gathered
 // segment by segment into one row (which window rows that sample the same picture row take again) and
@@ -624,7 +751,16 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
         const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
         const bool ahead =
             next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom;
-        if (unscaled || py != sampled) {
+        if (s.level != nullptr && py != sampled) {
+            // The samples are the reduced copy's; the gaps the walk of the tiles would leave, the same.
+            for (size_t k = 0; k < count; ++k) {
+                const row_segment& g = segments[s.segments_begin + k];
+                scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
+                if (!scratch.gap[k])
+                    gather_from_level(*s.level, g, local, a >> 16, scratch.samples + g.first);
+            }
+            sampled = py;
+        } else if (unscaled || py != sampled) {
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
                 if (scratch.tile_rows[k] != tile_row) {
@@ -684,6 +820,19 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
         strip_layer_rows(s, segments, y, d, a, rows, band, width, scratch);
         return;
     }
+    if (s.level != nullptr) {
+        int32_t yr = y;
+        for (int r = 0; r < rows; ++r, yr += d) {
+            const int py = yr >> 16;
+            if (py < s.bounds.top || py >= s.bounds.bottom) continue;
+            for (size_t k = 0; k < count; ++k) {
+                const row_segment& g = segments[s.segments_begin + k];
+                gather_from_level(*s.level, g, py - s.origin_v, a >> 16,
+                                  band + std::ptrdiff_t(r) * width + g.first);
+            }
+        }
+        return;
+    }
     scratch.from.resize(size_t(rows));
     for (int r = 0, yr = y; r < rows; ++r, yr += d)
         scratch.from[size_t(r)] = r > 0 && (yr >> 16) == ((yr - d) >> 16) ? scratch.from[size_t(r - 1)] : r;
@@ -729,18 +878,10 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
 // at every step.
 //
 // Zoomed out by a whole step of 2 or 4 picture pixels per window pixel, frames sample every second or
-// fourth pixel of every second or fourth row: a frame would read each sampled row of the combined
-// picture through its whole width. The combined picture therefore keeps reduced copies, every kth pixel
-// of every kth row from one phase (the picture position of the level's pixel (0, 0)), which hold exactly
-// the pixels such a view samples; scrolling moves the view by whole steps and keeps the phase. A tile's
-// part of a copy is taken again whenever that tile is combined again.
-struct reduced_level {
-    int step = 0; // k: 2 or 4
-    int phase_h = 0, phase_v = 0;
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // pixel (j, i) is the combined picture's (phase_h + j k, phase_v + i k)
-    std::vector<uint64_t> taken;  // per tile of the combined picture, the build its part was taken from
-};
+// fourth pixel of every second or fourth row: a frame would read each sampled row through its whole
+// width. The combined picture therefore keeps reduced copies, and so does each picture of the walk for
+// the frames of a changed stack; a tile's part of a copy is taken again whenever the tile is combined
+// again (its content changes).
 
 struct view_composite {
     IPictureDatabase* plane = nullptr;
@@ -748,10 +889,11 @@ struct view_composite {
     uint64_t stack = 0;   // the stack the built tiles were combined from
     uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
     int pending_bands = 0;
-    std::vector<uint64_t> built;    // per tile, the generations it was combined from; 0: not built
-    uint64_t builds = 0;            // tiles combined so far
-    std::vector<uint64_t> build_of; // per tile, which of those builds it holds; 0: none
-    reduced_level levels[2];        // steps 2 and 4
+    std::vector<uint64_t> built;       // per tile, the generations it was combined from; 0: not built
+    uint64_t builds = 0;               // tiles combined so far
+    std::vector<uint64_t> build_of;    // per tile, which of those builds it holds; 0: none
+    reduced_level levels[2];           // steps 2 and 4
+    std::vector<source_level> sources; // the walk's pictures' copies
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -902,34 +1044,11 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
     return vc->plane;
 }
 
-int floor_mod(int v, int k) {
-    const int m = v % k;
-    return m < 0 ? m + k : m;
-}
-
-// The first of the positions phase + j k (j >= 0) at or after v.
-int first_step_at(int v, int phase, int k) {
-    return v <= phase ? 0 : (v - phase + k - 1) / k;
-}
-
 // Takes one tile's part of a reduced copy from the combined picture; false when the tile cannot be had.
 bool take_level_tile(view_composite& vc, reduced_level& level, int column, int row) {
     ITile* t = vc.plane->load_tile(s16(column), s16(row), false, false);
     if (t == nullptr || t->GetData() == nullptr) return false;
-    const int k = level.step;
-    const int x0 = column * kTile, y0 = row * kTile;
-    const int x1 = std::min<int>(x0 + kTile, vc.width), y1 = std::min<int>(y0 + kTile, vc.height);
-    const int j0 = first_step_at(x0, level.phase_h, k),
-              j1 = std::min(level.width, first_step_at(x1, level.phase_h, k));
-    const int i0 = first_step_at(y0, level.phase_v, k),
-              i1 = std::min(level.height, first_step_at(y1, level.phase_v, k));
-    const uint32_t* pixels = t->GetData();
-    for (int i = i0; i < i1; ++i) {
-        const uint32_t* from = pixels + (level.phase_v + i * k - y0) * kTile + (level.phase_h + j0 * k - x0);
-        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width);
-        for (int j = j0; j < j1; ++j, from += k)
-            to[j] = *from;
-    }
+    take_tile_part(level, t->GetData(), column, row, vc.width, vc.height);
     return true;
 }
 
@@ -939,23 +1058,7 @@ bool take_level_tile(view_composite& vc, reduced_level& level, int column, int r
 const reduced_level* level_for_band(view_composite& vc, const band_job& job, int k, int phase_h,
                                     int phase_v) {
     reduced_level& level = vc.levels[k == 4 ? 1 : 0];
-    const int width = (vc.width - phase_h + k - 1) / k, height = (vc.height - phase_v + k - 1) / k;
-    const size_t tiles = vc.built.size();
-    if (level.step != k || level.phase_h != phase_h || level.phase_v != phase_v || level.width != width ||
-        level.height != height || level.taken.size() != tiles) {
-        level.step = k;
-        level.phase_h = phase_h;
-        level.phase_v = phase_v;
-        level.width = width;
-        level.height = height;
-        level.taken.assign(tiles, 0);
-        try {
-            level.pixels.resize(size_t(width) * size_t(height));
-        } catch (const std::bad_alloc&) {
-            level = reduced_level{};
-            return nullptr;
-        }
-    }
+    if (!shape_level(level, k, phase_h, phase_v, vc.width, vc.height, vc.built.size())) return nullptr;
     const Rect& a = job.area;
     const int columns = vc.plane->GetXTiles();
     for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
@@ -968,15 +1071,6 @@ const reduced_level* level_for_band(view_composite& vc, const band_job& job, int
             level.taken[index] = vc.build_of[index];
         }
     return &level;
-}
-
-// The view's step in whole picture pixels per window pixel when a reduced copy holds its samples: an
-// unturned view whose step is the same whole number across and down, a multiple of 2 or 4 (the copy's
-// step); 0 otherwise.
-int reduced_step(const FixedAffine& m) {
-    if (m.a != m.d || (m.a & 0xFFFF) != 0 || m.a < 0x20000) return 0;
-    const int step = m.a >> 16;
-    return step % 4 == 0 ? 4 : (step % 2 == 0 ? 2 : 0);
 }
 
 // The band's rows [top, top + rows) from a reduced copy: the same pixels the combined picture's samples
@@ -1027,6 +1121,21 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
                 level = level_for_band(*static_cast<view_composite*>(job.c->view_composite), job, k,
                                        floor_mod(start.h >> 16, k), floor_mod(start.v >> 16, k));
         }
+    // Drawn from the pictures themselves, each samples its reduced copy where it has one.
+    if (const int k = reduced_step(m); k != 0 && level == nullptr && source == job.c) {
+        if (job.c->view_composite == nullptr) job.c->view_composite = new view_composite;
+        std::vector<source_level>& copies = static_cast<view_composite*>(job.c->view_composite)->sources;
+        // Copies of pictures no longer drawn are let go.
+        std::erase_if(copies, [&](const source_level& e) {
+            return std::none_of(sources.begin(), sources.end(),
+                                [&](const row_source& r) { return r.db == e.db; });
+        });
+        // Room for every source's copy, so that the pointers the sources keep stay valid.
+        copies.reserve(sources.size());
+        for (row_source& r : sources)
+            r.level =
+                source_level_for(copies, r, k, (start.h >> 16) - r.origin_h, (start.v >> 16) - r.origin_v);
+    }
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.
