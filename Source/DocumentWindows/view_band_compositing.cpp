@@ -890,9 +890,8 @@ struct view_composite {
     uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
     int pending_bands = 0;
     std::vector<uint64_t> built;       // per tile, the generations it was combined from; 0: not built
-    uint64_t builds = 0;               // tiles combined so far
-    std::vector<uint64_t> build_of;    // per tile, which of those builds it holds; 0: none
     reduced_level levels[2];           // steps 2 and 4
+    uint64_t level_stack[2] = {0, 0};  // the stack each was combined from
     std::vector<source_level> sources; // the walk's pictures' copies
 };
 
@@ -1023,7 +1022,6 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         }
         vc->stack = stack;
         vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
-        vc->build_of.assign(vc->built.size(), 0);
     }
     // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
     // the sources than a whole tile combined anew; the tile waits for a larger band.
@@ -1039,37 +1037,129 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
             vc->built[index] = 0;
             if (!build_composite_tile(*vc, c, sources, column, row)) return nullptr;
             vc->built[index] = key;
-            vc->build_of[index] = ++vc->builds;
         }
     return vc->plane;
 }
 
-// Takes one tile's part of a reduced copy from the combined picture; false when the tile cannot be had.
-bool take_level_tile(view_composite& vc, reduced_level& level, int column, int row) {
-    ITile* t = vc.plane->load_tile(s16(column), s16(row), false, false);
-    if (t == nullptr || t->GetData() == nullptr) return false;
-    take_tile_part(level, t->GetData(), column, row, vc.width, vc.height);
+// The part of the combined picture's reduced copy under the tiles [first_column, end_column) of a tile
+// row, combined from the pictures' copies: the canvas's samples, then each layer's combined over them,
+// row by row across the tiles (as few calls as the rows allow), runs over cells the walk skips as empty
+// left out as the walk leaves them. False when a copy cannot be had.
+bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vector<row_source>& sources,
+                         std::vector<source_level>& copies, int first_column, int end_column, int row,
+                         std::vector<uint32_t>& samples) {
+    const int k = level.step;
+    const Rect tile{s16(row * kTile), s16(first_column * kTile), s16(row * kTile + kTile),
+                    s16(end_column * kTile)};
+    const Rect whole{0, 0, c->height, c->width};
+    Rect part{};
+    if (!rect_intersect(tile, whole, &part)) return true;
+    for (const row_source& s : sources) {
+        row_source r = s;
+        if (s.layer != nullptr) {
+            if (!rect_intersect(part, composite_bounds(c, s.layer), &r.bounds)) continue;
+        } else {
+            r.bounds = part;
+        }
+        const reduced_level* from =
+            source_level_for(copies, r, k, level.phase_h - s.origin_h, level.phase_v - s.origin_v);
+        if (from == nullptr) return false;
+        combine_proc combine = nullptr;
+        if (s.layer != nullptr) {
+            setup_layer_float_combine_with_view(s.layer, false, false);
+            combine = RIP_instance().GetFloatCombineProc();
+            if (combine == nullptr) continue;
+        }
+        const int j0 = first_step_at(r.bounds.left, level.phase_h, k);
+        const int j1 = std::min(level.width, first_step_at(r.bounds.right, level.phase_h, k));
+        const int i0 = first_step_at(r.bounds.top, level.phase_v, k);
+        const int i1 = std::min(level.height, first_step_at(r.bounds.bottom, level.phase_v, k));
+        if (j1 <= j0) continue;
+        for (int i = i0; i < i1; ++i) {
+            const int local_v = level.phase_v + i * k - s.origin_v;
+            const uint32_t* in =
+                from->pixels.data() + size_t((local_v - from->phase_v) / k) * size_t(from->width);
+            uint32_t* out = level.pixels.data() + size_t(i) * size_t(level.width);
+            if (combine == nullptr) {
+                const int x = level.phase_h + j0 * k - s.origin_h;
+                std::copy_n(in + (x - from->phase_h) / k, j1 - j0, out + j0);
+                continue;
+            }
+            // Runs of the layer's cells across the row, broken only at cells the walk skips as empty.
+            for (int j = j0; j < j1;) {
+                int end = j;
+                while (end < j1) {
+                    const int cell = (level.phase_h + end * k - s.origin_h) / kTile;
+                    if (s.skip_empty && empty_cell(s.db, cell, local_v / kTile)) break;
+                    end = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+                }
+                if (end > j) {
+                    const int x = level.phase_h + j * k - s.origin_h;
+                    const uint32_t* run = in + (x - from->phase_h) / k;
+                    samples.assign(run, run + (end - j));
+                    combine(out + j, samples.data(), short(end - j));
+                    j = end;
+                    continue;
+                }
+                const int cell = (level.phase_h + j * k - s.origin_h) / kTile;
+                j = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+            }
+        }
+    }
     return true;
 }
 
-// The reduced copy of step k and the given phase, its parts under the band's area taken from the
-// combined picture as it now stands (composite_for_band has brought those tiles up to date); null
-// without memory or a tile.
-const reduced_level* level_for_band(view_composite& vc, const band_job& job, int k, int phase_h,
-                                    int phase_v) {
-    reduced_level& level = vc.levels[k == 4 ? 1 : 0];
-    if (!shape_level(level, k, phase_h, phase_v, vc.width, vc.height, vc.built.size())) return nullptr;
-    const Rect& a = job.area;
-    const int columns = vc.plane->GetXTiles();
-    for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
-        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
-            const size_t index = size_t(row) * size_t(columns) + size_t(column);
-            if (vc.build_of[index] == 0) return nullptr;
-            if (level.taken[index] == vc.build_of[index]) continue;
-            level.taken[index] = 0;
-            if (!take_level_tile(vc, level, column, row)) return nullptr;
-            level.taken[index] = vc.build_of[index];
+// The combined picture's reduced copy of step k and the phase, its parts under the band's area up to
+// date; null when the band is drawn from the pictures themselves (as composite_for_band: a stack not yet
+// drawn for a whole frame, a small band over a part out of date, or no memory).
+const reduced_level* reduced_composite_for_band(band_job& job, const std::vector<row_source>& sources,
+                                                std::vector<source_level>& copies, int k, int phase_h,
+                                                int phase_v) {
+    canvas* c = job.c;
+    auto* vc = static_cast<view_composite*>(c->view_composite);
+    const int which = k == 4 ? 1 : 0;
+    reduced_level& level = vc->levels[which];
+    const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
+    const uint64_t stack = stack_key(c, sources);
+    if (stack != vc->level_stack[which]) {
+        if (stack != vc->pending) {
+            vc->pending = stack;
+            vc->pending_bands = 0;
         }
+        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        vc->level_stack[which] = stack;
+        level.taken.assign(size_t(columns) * size_t(rows), 0);
+    }
+    if (!shape_level(level, k, phase_h, phase_v, c->width, c->height, size_t(columns) * size_t(rows)))
+        return nullptr;
+    static std::vector<uint32_t> samples;
+    const Rect& b = job.band_rect;
+    const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
+    const Rect& a = job.area;
+    static std::vector<uint64_t> keys;
+    for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
+        const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
+        keys.resize(size_t(end - first));
+        for (int column = first; column < end; ++column)
+            keys[size_t(column - first)] = tile_sources_key(c, sources, column, row);
+        // Runs of tiles out of date, each combined in one go.
+        for (int column = first; column < end;) {
+            const size_t index = size_t(row) * size_t(columns) + size_t(column);
+            if (level.taken[index] == keys[size_t(column - first)]) {
+                ++column;
+                continue;
+            }
+            if (small_band) return nullptr;
+            int stop = column;
+            while (stop < end &&
+                   level.taken[size_t(row) * size_t(columns) + size_t(stop)] != keys[size_t(stop - first)])
+                level.taken[size_t(row) * size_t(columns) + size_t(stop++)] = 0;
+            if (!build_reduced_tiles(level, c, sources, copies, column, stop, row, samples)) return nullptr;
+            for (int t = column; t < stop; ++t)
+                level.taken[size_t(row) * size_t(columns) + size_t(t)] = keys[size_t(t - first)];
+            column = stop;
+        }
+    }
     return &level;
 }
 
@@ -1110,32 +1200,38 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     const FixedAffine& m = job.view->window_to_picture;
     const Rect& band = job.band_rect;
     const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
-    // The canvas with layers is drawn from its combined picture, at every zoom, or from a reduced copy
-    // of it.
-    const reduced_level* level = nullptr;
-    if (source == job.c && sources.size() > 1)
-        if (IPictureDatabase* combined = composite_for_band(job, sources)) {
-            sources.resize(1);
-            sources[0] = row_source{nullptr, combined, 0, 0, job.area};
-            if (const int k = reduced_step(m))
-                level = level_for_band(*static_cast<view_composite*>(job.c->view_composite), job, k,
-                                       floor_mod(start.h >> 16, k), floor_mod(start.v >> 16, k));
-        }
-    // Drawn from the pictures themselves, each samples its reduced copy where it has one.
-    if (const int k = reduced_step(m); k != 0 && level == nullptr && source == job.c) {
+    // Zoomed out by 2 or 4 the pictures' reduced copies stand for them; those of pictures no longer drawn
+    // are let go.
+    const int k = source == job.c ? reduced_step(m) : 0;
+    const int phase_h = k != 0 ? floor_mod(start.h >> 16, k) : 0,
+              phase_v = k != 0 ? floor_mod(start.v >> 16, k) : 0;
+    std::vector<source_level>* copies = nullptr;
+    if (k != 0) {
         if (job.c->view_composite == nullptr) job.c->view_composite = new view_composite;
-        std::vector<source_level>& copies = static_cast<view_composite*>(job.c->view_composite)->sources;
-        // Copies of pictures no longer drawn are let go.
-        std::erase_if(copies, [&](const source_level& e) {
+        copies = &static_cast<view_composite*>(job.c->view_composite)->sources;
+        std::erase_if(*copies, [&](const source_level& e) {
             return std::none_of(sources.begin(), sources.end(),
                                 [&](const row_source& r) { return r.db == e.db; });
         });
         // Room for every source's copy, so that the pointers the sources keep stay valid.
-        copies.reserve(sources.size());
+        copies->reserve(sources.size());
+    }
+    // The canvas with layers is drawn from its combined picture, at every zoom: zoomed out by 2 or 4 the
+    // combined picture's reduced copy, combined from the pictures' copies.
+    const reduced_level* level = nullptr;
+    if (source == job.c && sources.size() > 1) {
+        if (k != 0)
+            level = reduced_composite_for_band(job, sources, *copies, k, phase_h, phase_v);
+        else if (IPictureDatabase* combined = composite_for_band(job, sources)) {
+            sources.resize(1);
+            sources[0] = row_source{nullptr, combined, 0, 0, job.area};
+        }
+    }
+    // Drawn from the pictures themselves, each samples its reduced copy where it has one.
+    if (k != 0 && level == nullptr)
         for (row_source& r : sources)
             r.level =
-                source_level_for(copies, r, k, (start.h >> 16) - r.origin_h, (start.v >> 16) - r.origin_v);
-    }
+                source_level_for(*copies, r, k, (start.h >> 16) - r.origin_h, (start.v >> 16) - r.origin_v);
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.
