@@ -1,17 +1,24 @@
 // The document view's bands over a whole 1920 x 1080 window onto a 4096 x 4096 document of 8 normal-method
 // layers with partly transparent content, from zoom 1/4 to 4, in frames per second (the bands as the view
-// draws them, without the window copy). The stack does not change between the frames, which the view
-// draws from the picture it combined during the first ones; a last row at zoom 1 writes into one tile of
-// the top layer before each frame, as a dab does, so that the frame combines that tile again. In the
-// same run pixman doing the same work: the window filled with the pasteboard colour, the canvas copied
-// and the 8 layers laid OVER it through the same view transform with the nearest filter, each the one
-// call pixman has for a whole image. Before any timing both outputs are compared pixel by pixel; both
-// run on the calling thread alone.
+// draws them, without the window copy). Rows:
+// - stack unchanged: the view draws from the picture it combined during the first frames; its peer is
+//   pixman sampling a flattened copy of the document (what pixman would keep), and a second peer row has
+//   pixman recompositing the 9 images, the work done without a kept picture;
+// - stack changed: the top layer's opacity changes before each frame, and the row after it: the frame
+//   drawn once the changed stack has been drawn for one frame; their peer is pixman recompositing with
+//   the top layer through a solid mask of the same opacity;
+// - a tile written: at zoom 1 a write into one tile of the top layer before each frame, as a dab does;
+// - the drag: the top layer's opacity set to 60 values in turn through the Layers palette's setter, each
+//   followed by the view's bands copied into the window's frame (the present), frames per second and the
+//   longest frame, beside pixman doing the same 60 redraws.
+// The sides are compared pixel by pixel before any timing; all run on the calling thread alone. Run with
+// --benchmark_enable_random_interleaving=true so that a fast spell of the machine favours neither side.
 #include "layered_document.h"
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,7 +27,10 @@
 #include "DocumentWindows/canvas_view_rendering.h"
 #include "DocumentWindows/view_band_compositing.h"
 #include "Effects/fixed_affine.h"
+#include "Base/current_document.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "Pictures/layer_opacity_apply.h"
+#include "Pictures/layer_property_fields.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_math.h"
 #include "Platform/DAR32_14/dar_regions.h"
@@ -38,13 +48,31 @@ using layered_document::kSide;
 
 // The zooms measured, as numerator and denominator.
 constexpr int kZooms[][2] = {{1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1}, {4, 1}};
+// The zooms of the drag.
+constexpr int kDragZooms[][2] = {{1, 4}, {1, 2}, {1, 1}};
+constexpr int kDragSteps = 60;
 
-// The shared document, with the whole window visible.
+// The two opacities the stack-changed rows alternate between (stored form, 0xFFFF full).
+constexpr uint16_t kChangedOpacity[2] = {0x999A, 0x9C29};
+
+picture* top_layer_of(layered_document::document& d) {
+    return reinterpret_cast<picture*>(d.c->children.prev);
+}
+
+// The shared document, with the whole window visible; its top layer is the selected one, as the
+// Layers palette's setter acts on the selected layers.
 layered_document::document& doc() {
     static layered_document::document d("benchview");
-    static const bool visible =
-        (set_rect_region(view_visible_region(), 0, 0, kWindowWidth, kWindowHeight), true);
-    (void)visible;
+    static const bool ready = [] {
+        set_rect_region(view_visible_region(), 0, 0, kWindowWidth, kWindowHeight);
+        if (d.ok) {
+            top_layer_of(d)->selected = true;
+            d.c->current_layer = top_layer_of(d);
+            current_canvas = d.c;
+        }
+        return true;
+    }();
+    (void)ready;
     return d;
 }
 
@@ -56,7 +84,8 @@ void make_view(view_transform* view, int numerator, int denominator) {
                          fixed_ratio(int16_t(numerator), int16_t(denominator)), rotation);
 }
 
-// One frame of the view: every band of the window, each rendered into band.
+// One frame of the view: every band of the window, each rendered into band and, with a frame, copied
+// into it as the window's present does.
 void render_frame(layered_document::document& d, const view_transform& view, std::vector<uint32_t>& band,
                   std::vector<uint32_t>* frame) {
     const int32_t rows = view_band_rows(kWindowWidth, kWindowHeight, view_band_capacity, false);
@@ -71,36 +100,85 @@ void render_frame(layered_document::document& d, const view_transform& view, std
     }
 }
 
-void BM_document_view(benchmark::State& state) {
-    layered_document::document& d = doc();
+// The view set up for a row's zoom, the top layer at full opacity and the kept picture built, as a
+// window that has been drawn at this zoom before.
+bool prepare(benchmark::State& state, layered_document::document& d, view_transform* view, int numerator,
+             int denominator, std::vector<uint32_t>& band) {
     if (!d.ok) {
         state.SkipWithError("the document could not be built");
-        return;
+        return false;
     }
+    make_view(view, numerator, denominator);
+    d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
+    top_layer_of(d)->opacity = 0xFFFF;
+    for (int frame = 0; frame < 3; ++frame)
+        render_frame(d, *view, band, nullptr);
+    return true;
+}
+
+void set_fps(benchmark::State& state, double frames_per_iteration) {
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()) * frames_per_iteration, benchmark::Counter::kIsRate);
+}
+
+void BM_document_view(benchmark::State& state) {
+    layered_document::document& d = doc();
     view_transform view{};
-    make_view(&view, int(state.range(0)), int(state.range(1)));
-    d.c->zoom = fixed_ratio(int16_t(state.range(0)), int16_t(state.range(1)));
     std::vector<uint32_t> band(view_band_capacity);
+    if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
     for (auto _ : state) {
         render_frame(d, view, band, nullptr);
         benchmark::ClobberMemory();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    set_fps(state, 1);
+}
+
+// Each frame after the top layer's opacity changed: the view draws from the layers themselves.
+void BM_document_view_stack_changed(benchmark::State& state) {
+    layered_document::document& d = doc();
+    view_transform view{};
+    std::vector<uint32_t> band(view_band_capacity);
+    if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
+    picture* top = top_layer_of(d);
+    int k = 0;
+    for (auto _ : state) {
+        top->opacity = kChangedOpacity[k ^= 1];
+        render_frame(d, view, band, nullptr);
+        benchmark::ClobberMemory();
+    }
+    top->opacity = 0xFFFF;
+    set_fps(state, 1);
+}
+
+// The frame after that one: the changed stack has been drawn for a whole frame, and the view combines
+// its kept picture anew under the window.
+void BM_document_view_after_change(benchmark::State& state) {
+    layered_document::document& d = doc();
+    view_transform view{};
+    std::vector<uint32_t> band(view_band_capacity);
+    if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
+    picture* top = top_layer_of(d);
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        top->opacity = kChangedOpacity[k ^= 1];
+        render_frame(d, view, band, nullptr);
+        state.ResumeTiming();
+        render_frame(d, view, band, nullptr);
+        benchmark::ClobberMemory();
+    }
+    top->opacity = 0xFFFF;
+    set_fps(state, 1);
 }
 
 // Zoom 1, each frame after a write into the top layer's tile under the window's centre.
 void BM_document_view_after_write(benchmark::State& state) {
     layered_document::document& d = doc();
-    if (!d.ok) {
-        state.SkipWithError("the document could not be built");
-        return;
-    }
     view_transform view{};
-    make_view(&view, 1, 1);
-    d.c->zoom = 0x10000;
-    IPictureDatabase* top = slot_database(reinterpret_cast<picture*>(d.c->children.prev)->image_plane);
-    const short tile = short(kSide / 2 / kRipTileSide);
     std::vector<uint32_t> band(view_band_capacity);
+    if (!prepare(state, d, &view, 1, 1, band)) return;
+    IPictureDatabase* top = slot_database(top_layer_of(d)->image_plane);
+    const short tile = short(kSide / 2 / kRipTileSide);
     for (auto _ : state) {
         ITile* t = top->load_tile(tile, tile, true, false);
         if (t == nullptr || t->GetData() == nullptr) {
@@ -113,7 +191,41 @@ void BM_document_view_after_write(benchmark::State& state) {
         render_frame(d, view, band, nullptr);
         benchmark::ClobberMemory();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    set_fps(state, 1);
+}
+
+// The opacity of drag step k, as the Layers palette's slider gives it (16.16): from 100 % down by 1 %.
+int32_t drag_opacity(int k) {
+    return fixed_ratio(int16_t(100 - k), 100);
+}
+
+// The longest frame of a drag row, in milliseconds, as a counter (the largest over its iterations).
+void set_drag_counters(benchmark::State& state, double longest) {
+    set_fps(state, kDragSteps);
+    state.counters["longest_ms"] = benchmark::Counter(longest * 1e3);
+}
+
+// The drag: each of 60 opacities through the palette's setter, then the view's redraw and present.
+void BM_document_view_drag(benchmark::State& state) {
+    layered_document::document& d = doc();
+    view_transform view{};
+    std::vector<uint32_t> band(view_band_capacity), frame(size_t(kWindowWidth) * kWindowHeight);
+    if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
+    double longest = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kDragSteps; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            set_opacity_field(drag_opacity(k));
+            apply_opacity_to_selected_layers();
+            render_frame(d, view, band, &frame);
+            benchmark::DoNotOptimize(frame.data());
+            longest = std::max(
+                longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        benchmark::ClobberMemory();
+    }
+    top_layer_of(d)->opacity = 0xFFFF;
+    set_drag_counters(state, longest);
 }
 
 #ifdef GESSARY_HAVE_PIXMAN
@@ -138,10 +250,28 @@ covered_span covered(const view_transform& view, bool columns) {
     return s;
 }
 
+// The document flattened by pixman (the canvas, the 8 layers OVER it at full opacity) once, in pixman's
+// own format: what a program built on pixman keeps to draw an unchanged stack.
+const std::vector<uint32_t>& flattened(layered_document::document& d) {
+    static std::vector<uint32_t> flat;
+    if (!flat.empty()) return flat;
+    flat = d.plain[0];
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, flat.data(), kSide * 4);
+    for (int i = 1; i <= kLayers; ++i) {
+        pixman_image_t* img =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, d.plain[size_t(i)].data(), kSide * 4);
+        pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dst, 0, 0, 0, 0, 0, 0, kSide, kSide);
+        pixman_image_unref(img);
+    }
+    pixman_image_unref(dst);
+    return flat;
+}
+
 struct pixman_view {
     std::vector<uint32_t> out;
     pixman_image_t* dst = nullptr;
     std::vector<pixman_image_t*> images; // canvas, then the layers
+    pixman_image_t* flat = nullptr;      // the flattened copy
     covered_span across, down;
     pixman_color_t pasteboard{};
 
@@ -157,22 +287,24 @@ struct pixman_view {
         pixman_transform_init_identity(&t);
         t.matrix[0][0] = a;
         t.matrix[0][1] = c;
-        t.matrix[0][2] =
-            tx - pixman_fixed_t((int64_t(a) * ox + int64_t(c) * oy) >> 16) - half(a) - half(c) + pixman_fixed_e;
+        t.matrix[0][2] = tx - pixman_fixed_t((int64_t(a) * ox + int64_t(c) * oy) >> 16) - half(a) - half(c) +
+                         pixman_fixed_e;
         t.matrix[1][0] = b;
         t.matrix[1][1] = dd;
-        t.matrix[1][2] = ty - pixman_fixed_t((int64_t(b) * ox + int64_t(dd) * oy) >> 16) - half(b) - half(dd) +
-                         pixman_fixed_e;
+        t.matrix[1][2] = ty - pixman_fixed_t((int64_t(b) * ox + int64_t(dd) * oy) >> 16) - half(b) -
+                         half(dd) + pixman_fixed_e;
         out.assign(size_t(kWindowWidth) * kWindowHeight, 0);
         dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWindowWidth, kWindowHeight, out.data(),
                                        kWindowWidth * 4);
-        for (int i = 0; i <= kLayers; ++i) {
-            pixman_image_t* img =
-                pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, d.plain[size_t(i)].data(), kSide * 4);
+        auto sampled = [&](uint32_t* pixels) {
+            pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, pixels, kSide * 4);
             pixman_image_set_transform(img, &t);
             pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
-            images.push_back(img);
-        }
+            return img;
+        };
+        for (int i = 0; i <= kLayers; ++i)
+            images.push_back(sampled(d.plain[size_t(i)].data()));
+        flat = sampled(const_cast<uint32_t*>(flattened(d).data()));
         across = covered(view, true);
         down = covered(view, false);
         const uint32_t p = pasteboard_color;
@@ -182,63 +314,110 @@ struct pixman_view {
     ~pixman_view() {
         for (pixman_image_t* img : images)
             pixman_image_unref(img);
+        pixman_image_unref(flat);
         pixman_image_unref(dst);
     }
-    // The same frame: the pasteboard, the canvas where the picture is, the layers over it.
-    void frame() {
-        const pixman_rectangle16_t whole{0, 0, uint16_t(kWindowWidth), uint16_t(kWindowHeight)};
-        pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &pasteboard, 1, &whole);
+    pixman_view(const pixman_view&) = delete;
+    pixman_view& operator=(const pixman_view&) = delete;
+
+    // The same frame: the pasteboard, the canvas where the picture is, the layers over it, the top one
+    // through a solid mask of top_opacity (0xFFFF full) when it is not full.
+    void frame(uint16_t top_opacity = 0xFFFF) {
         const int x = across.first, y = down.first;
         const int w = across.last - across.first, h = down.last - down.first;
-        if (w <= 0 || h <= 0) return;
+        if (!pasteboard_around(w, h)) return;
         pixman_image_composite32(PIXMAN_OP_SRC, images[0], nullptr, dst, x, y, 0, 0, x, y, w, h);
-        for (int i = 1; i <= kLayers; ++i)
+        for (int i = 1; i < kLayers; ++i)
             pixman_image_composite32(PIXMAN_OP_OVER, images[size_t(i)], nullptr, dst, x, y, 0, 0, x, y, w, h);
+        pixman_image_t* mask = nullptr;
+        if (top_opacity != 0xFFFF) {
+            const pixman_color_t alpha{0, 0, 0, top_opacity};
+            mask = pixman_image_create_solid_fill(&alpha);
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, images[size_t(kLayers)], mask, dst, x, y, 0, 0, x, y, w, h);
+        if (mask != nullptr) pixman_image_unref(mask);
+    }
+    // The frame from the flattened copy.
+    void flat_frame() {
+        const int x = across.first, y = down.first;
+        const int w = across.last - across.first, h = down.last - down.first;
+        if (!pasteboard_around(w, h)) return;
+        pixman_image_composite32(PIXMAN_OP_SRC, flat, nullptr, dst, x, y, 0, 0, x, y, w, h);
+    }
+
+  private:
+    bool pasteboard_around(int w, int h) {
+        const pixman_rectangle16_t whole{0, 0, uint16_t(kWindowWidth), uint16_t(kWindowHeight)};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &pasteboard, 1, &whole);
+        return w > 0 && h > 0;
     }
 };
 
 // The blends round differently: the view's normal method dithers each partly covered pixel (within one
-// of the exact blend), pixman lays a premultiplied colour (rounded once when the layer was made) OVER with
-// its own rounding. Each partly covered layer can thus part the two by at most 2 per channel, and an
-// earlier difference is only scaled down by later layers, so kLayers partly covered layers stay within
-// 2 x kLayers. A sample taken from another source pixel differs by far more on most pixels (the colours
+// level) where pixman rounds, and both carry the difference through 8 layers (whose colours and coverages
 // are hashed).
 constexpr int kTolerance = 2 * kLayers;
 
-// Compares one frame of each, red, green and blue (the top bytes mean coverage in one and alpha in the
-// other); aborts the program with a message when they differ beyond the tolerance.
-void check_same_pixels(layered_document::document& d, int numerator, int denominator) {
-    view_transform view{};
-    make_view(&view, numerator, denominator);
-    d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
-    std::vector<uint32_t> band(view_band_capacity), ours(size_t(kWindowWidth) * kWindowHeight);
-    // The frame compared is drawn as the timed ones are: the view draws from the picture it combined
-    // during the frames before.
-    for (int frame = 0; frame < 3; ++frame)
-        render_frame(d, view, band, &ours);
-    pixman_view peer(d, view);
-    peer.frame();
+// The largest channel difference of two frames, red, green and blue (the top bytes mean coverage in one
+// and alpha in the other); aborts the program with a message when it is beyond the tolerance.
+void compare_frames(const char* what, int numerator, int denominator, const std::vector<uint32_t>& ours,
+                    const std::vector<uint32_t>& theirs) {
     int worst = 0;
     size_t worst_at = 0, beyond = 0;
     for (size_t i = 0; i < ours.size(); ++i)
         for (int shift = 0; shift <= 16; shift += 8) {
-            const int diff = std::abs(int((ours[i] >> shift) & 0xFF) - int((peer.out[i] >> shift) & 0xFF));
+            const int diff = std::abs(int((ours[i] >> shift) & 0xFF) - int((theirs[i] >> shift) & 0xFF));
             if (diff > kTolerance) ++beyond;
             if (diff > worst) {
                 worst = diff;
                 worst_at = i;
             }
         }
-    std::printf("zoom %d/%d: outputs compared, largest channel difference %d (tolerance %d)\n", numerator,
-                denominator, worst, kTolerance);
+    std::printf("zoom %d/%d, %s: outputs compared, largest channel difference %d (tolerance %d)\n", numerator,
+                denominator, what, worst, kTolerance);
     if (worst > kTolerance) {
         std::fprintf(stderr,
-                     "zoom %d/%d: the view and pixman differ beyond the blends' rounding: %zu channels, "
+                     "zoom %d/%d, %s: the view and pixman differ beyond the blends' rounding: %zu channels, "
                      "window (%zu, %zu) shows %08x against pixman's %08x\n",
-                     numerator, denominator, beyond, worst_at % kWindowWidth, worst_at / kWindowWidth,
-                     ours[worst_at], peer.out[worst_at]);
+                     numerator, denominator, what, beyond, worst_at % kWindowWidth, worst_at / kWindowWidth,
+                     ours[worst_at], theirs[worst_at]);
         std::exit(1);
     }
+}
+
+// Compares the frames of both sides at one zoom: the unchanged stack against pixman's recompositing
+// and its flattened copy, and the frames after an opacity change (from the layers, then from the
+// picture the view combines anew) against pixman's recompositing with that opacity.
+void check_same_pixels(layered_document::document& d, int numerator, int denominator) {
+    view_transform view{};
+    std::vector<uint32_t> band(view_band_capacity), ours(size_t(kWindowWidth) * kWindowHeight);
+    make_view(&view, numerator, denominator);
+    d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
+    picture* top = top_layer_of(d);
+    top->opacity = 0xFFFF;
+    // The frame compared is drawn as the timed ones are: the view draws from the picture it combined
+    // during the frames before.
+    for (int frame = 0; frame < 3; ++frame)
+        render_frame(d, view, band, &ours);
+    pixman_view peer(d, view);
+    peer.frame();
+    compare_frames("stack unchanged", numerator, denominator, ours, peer.out);
+    peer.flat_frame();
+    compare_frames("flattened copy", numerator, denominator, ours, peer.out);
+    // The change made as the drag makes it, through the palette's setter.
+    set_opacity_field(drag_opacity(40));
+    apply_opacity_to_selected_layers();
+    if (top->opacity != kChangedOpacity[0]) {
+        std::fprintf(stderr, "the Layers palette's setter gave the top layer %04x, not %04x\n", top->opacity,
+                     kChangedOpacity[0]);
+        std::exit(1);
+    }
+    peer.frame(kChangedOpacity[0]);
+    render_frame(d, view, band, &ours);
+    compare_frames("stack changed", numerator, denominator, ours, peer.out);
+    render_frame(d, view, band, &ours);
+    compare_frames("after the change", numerator, denominator, ours, peer.out);
+    top->opacity = 0xFFFF;
 }
 
 void BM_pixman_view(benchmark::State& state) {
@@ -250,12 +429,44 @@ void BM_pixman_view(benchmark::State& state) {
     view_transform view{};
     make_view(&view, int(state.range(0)), int(state.range(1)));
     pixman_view peer(d, view);
+    int k = 0;
+    // state.range(2): 0 the flattened copy sampled, 1 the 9 images recomposited, 2 the same with the top
+    // layer's opacity changing before each frame.
+    const int64_t form = state.range(2);
     for (auto _ : state) {
-        peer.frame();
+        if (form == 0)
+            peer.flat_frame();
+        else
+            peer.frame(form == 2 ? kChangedOpacity[k ^= 1] : uint16_t(0xFFFF));
         benchmark::DoNotOptimize(peer.out.data());
         benchmark::ClobberMemory();
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    set_fps(state, 1);
+}
+
+// pixman's 60 redraws of the drag, each with its opacity.
+void BM_pixman_view_drag(benchmark::State& state) {
+    layered_document::document& d = doc();
+    if (!d.ok) {
+        state.SkipWithError("the document could not be built");
+        return;
+    }
+    view_transform view{};
+    make_view(&view, int(state.range(0)), int(state.range(1)));
+    pixman_view peer(d, view);
+    double longest = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kDragSteps; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            const int32_t v = drag_opacity(k);
+            peer.frame(v < 0x10000 ? uint16_t(v) : uint16_t(0xFFFF));
+            benchmark::DoNotOptimize(peer.out.data());
+            longest = std::max(
+                longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        benchmark::ClobberMemory();
+    }
+    set_drag_counters(state, longest);
 }
 #endif
 
@@ -263,48 +474,75 @@ std::string zoom_name(const int (&z)[2]) {
     return std::to_string(z[0]) + "/" + std::to_string(z[1]);
 }
 
+void add(const char* name, void (*fn)(benchmark::State&), std::vector<int64_t> args, double min_time) {
+    benchmark::RegisterBenchmark(name, fn)->Args(args)->Unit(benchmark::kMillisecond)->MinTime(min_time);
+}
+
+constexpr double kMinTime = 2.0;
+const char* const kMinTimeSuffix = "/min_time:2.000";
+
+void print_row(const char* what, const std::string& zoom, double ours, double theirs) {
+    if (ours <= 0) return;
+    if (theirs > 0)
+        std::printf("%-16s %-6s %10.2f %10.2f %14.2f %8.1f\n", what, zoom.c_str(), ours, theirs,
+                    theirs / ours, 1e3 / ours);
+    else
+        std::printf("%-16s %-6s %10.2f %10s %14s %8.1f\n", what, zoom.c_str(), ours, "-", "-", 1e3 / ours);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     for (const auto& z : kZooms) {
-        benchmark::RegisterBenchmark("BM_document_view", BM_document_view)
-            ->Args({z[0], z[1]})
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(2.0);
+        add("BM_document_view", BM_document_view, {z[0], z[1]}, kMinTime);
+        add("BM_document_view_stack_changed", BM_document_view_stack_changed, {z[0], z[1]}, kMinTime);
+        add("BM_document_view_after_change", BM_document_view_after_change, {z[0], z[1]}, kMinTime);
 #ifdef GESSARY_HAVE_PIXMAN
-        benchmark::RegisterBenchmark("BM_pixman_view", BM_pixman_view)
-            ->Args({z[0], z[1]})
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(2.0);
+        for (int form = 0; form < 3; ++form)
+            add("BM_pixman_view", BM_pixman_view, {z[0], z[1], form}, kMinTime);
 #endif
     }
     benchmark::RegisterBenchmark("BM_document_view_after_write", BM_document_view_after_write)
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0);
+        ->MinTime(kMinTime);
+    for (const auto& z : kDragZooms) {
+        add("BM_document_view_drag", BM_document_view_drag, {z[0], z[1]}, kMinTime);
+#ifdef GESSARY_HAVE_PIXMAN
+        add("BM_pixman_view_drag", BM_pixman_view_drag, {z[0], z[1]}, kMinTime);
+#endif
+    }
 #ifdef GESSARY_HAVE_PIXMAN
     if (doc().ok)
         for (const auto& z : kZooms)
             check_same_pixels(doc(), z[0], z[1]);
 #endif
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
-        std::printf("%-6s %12s %12s %16s %8s\n", "zoom", "view ms", "pixman ms", "pixman / view", "fps");
+        auto time = [&](const std::string& name) { return reporter.time_of(name + kMinTimeSuffix); };
+        std::printf("%-16s %-6s %10s %10s %14s %8s\n", "frame", "zoom", "view ms", "pixman ms",
+                    "pixman / view", "fps");
         for (const auto& z : kZooms) {
             const std::string name = zoom_name(z);
-            const double ours = reporter.time_of("BM_document_view/" + name + "/min_time:2.000");
-#ifdef GESSARY_HAVE_PIXMAN
-            const double theirs = reporter.time_of("BM_pixman_view/" + name + "/min_time:2.000");
-#else
-            const double theirs = 0;
-#endif
-            if (ours <= 0) continue;
-            if (theirs > 0)
-                std::printf("%-6s %12.2f %12.2f %16.2f %8.1f\n", name.c_str(), ours, theirs, theirs / ours,
-                            1e3 / ours);
-            else
-                std::printf("%-6s %12.2f %12s %16s %8.1f\n", name.c_str(), ours, "-", "-", 1e3 / ours);
+            const std::string pixman = "BM_pixman_view/" + name + "/";
+            print_row("unchanged, flat", name, time("BM_document_view/" + name), time(pixman + "0"));
+            print_row("unchanged, all", name, time("BM_document_view/" + name), time(pixman + "1"));
+            print_row("stack changed", name, time("BM_document_view_stack_changed/" + name),
+                      time(pixman + "2"));
+            print_row("after change", name, time("BM_document_view_after_change/" + name),
+                      time(pixman + "2"));
         }
-        const double written = reporter.time_of("BM_document_view_after_write/min_time:2.000");
-        if (written > 0) std::printf("%-6s %12.2f %12s %16s %8.1f   (a tile written before each frame)\n", "1/1", written, "-", "-", 1e3 / written);
+        print_row("tile written", "1/1", time("BM_document_view_after_write"), 0);
+        std::printf("drag of %d opacities: ms per drag, frames per second and the longest frame\n",
+                    kDragSteps);
+        for (const auto& z : kDragZooms) {
+            const std::string name = zoom_name(z);
+            const double ours = time("BM_document_view_drag/" + name);
+            const double theirs = time("BM_pixman_view_drag/" + name);
+            if (ours <= 0) continue;
+            std::printf(
+                "drag %-6s view %8.1f ms (%5.1f fps)  pixman %8.1f ms (%5.1f fps)  pixman / view %5.2f\n",
+                name.c_str(), ours, kDragSteps * 1e3 / ours, theirs,
+                theirs > 0 ? kDragSteps * 1e3 / theirs : 0.0, theirs > 0 ? theirs / ours : 0.0);
+        }
 #ifndef GESSARY_HAVE_PIXMAN
         std::printf("pixman-1 was not found at configure time: the comparison with pixman is skipped\n");
 #endif

@@ -3,6 +3,7 @@
 #include "FileFormats/display_reduction.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "AppShell/core_utilities.h"
@@ -464,14 +465,33 @@ void shape_layer_pass(band_job& job, picture* layer) {
 // the sampled rows and, in them, the sampled columns' lines of each tile are read, on the one grid the
 // view's matrix gives across tile seams, and each picture is clipped to its bounds exactly.
 
+// A reduced copy of a picture of the walk (or of the view's combined picture, below): every kth pixel
+// of every kth row from one phase (the plane position of the copy's pixel (0, 0)), the exact samples of a
+// view zoomed out by a whole multiple of k, read without the rest of each sampled row. Scrolling moves
+// the view by whole steps and keeps the phase.
+struct reduced_level {
+    int step = 0; // k: 2 or 4
+    int phase_h = 0, phase_v = 0;
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // pixel (j, i) is the plane's (phase_h + j k, phase_v + i k)
+    std::vector<uint64_t> taken;  // per tile, what its part was taken from (a build or a generation); 0 none
+};
+
+// A picture's reduced copy, for the frames drawn from the pictures themselves (a stack that changed).
+struct source_level {
+    IPictureDatabase* db = nullptr;
+    reduced_level level;
+};
+
 // One picture of the walk: the canvas (copied into the band) or a layer (combined over it).
 struct row_source {
     picture* layer = nullptr; // null for the canvas
     IPictureDatabase* db = nullptr;
     int origin_v = 0, origin_h = 0;
-    Rect bounds{};               // picture rectangle whose samples are drawn
-    bool skip_empty = false;     // cells holding only the empty constant change nothing
+    Rect bounds{};           // picture rectangle whose samples are drawn
+    bool skip_empty = false; // cells holding only the empty constant change nothing
     size_t segments_begin = 0, segments_end = 0;
+    const reduced_level* level = nullptr; // its reduced copy holding the samples, or null
 };
 
 // The band columns of one picture whose samples lie in one tile column.
@@ -487,7 +507,7 @@ bool plain_pixel_layer(const canvas* c, picture* layer) {
     if (layer->kind != picture_kind_pixel && layer->kind != picture_kind_water_color) return false;
     const picture* l = drawn_record(layer);
     if (l->layer_mask != nullptr && (l->layer_mask->active || (is_mask_visible(l->layer_mask) &&
-                                                              is_current_channel_mask(c, l->layer_mask))))
+                                                               is_current_channel_mask(c, l->layer_mask))))
         return false;
     return l->wet_paint == nullptr;
 }
@@ -578,7 +598,7 @@ struct strip_scratch {
     uint32_t* samples = nullptr;
     int32_t length = 0;
     std::vector<uint8_t> gap;
-    std::vector<int> from; // per row, the row whose samples it shows
+    std::vector<int> from;     // per row, the row whose samples it shows
     std::vector<ITile*> tiles; // per segment, the tile of the tile row in use (combined straight from it)
     std::vector<int> tile_rows;
     std::vector<uint8_t> locked; // per segment, whether its tile was locked here
@@ -591,6 +611,114 @@ struct strip_scratch {
         return samples != nullptr;
     }
 };
+
+int floor_mod(int v, int k) {
+    const int m = v % k;
+    return m < 0 ? m + k : m;
+}
+
+// The first of the positions phase + j k (j >= 0) at or after v.
+int first_step_at(int v, int phase, int k) {
+    return v <= phase ? 0 : (v - phase + k - 1) / k;
+}
+
+// The copy sized for a plane of width x height at step k and the phase, emptied when any of them
+// differs from what it holds; false without memory.
+bool shape_level(reduced_level& level, int k, int phase_h, int phase_v, int width, int height, size_t tiles) {
+    const int w = (width - phase_h + k - 1) / k, h = (height - phase_v + k - 1) / k;
+    if (level.step == k && level.phase_h == phase_h && level.phase_v == phase_v && level.width == w &&
+        level.height == h && level.taken.size() == tiles)
+        return true;
+    level.step = k;
+    level.phase_h = phase_h;
+    level.phase_v = phase_v;
+    level.width = w;
+    level.height = h;
+    level.taken.assign(tiles, 0);
+    try {
+        level.pixels.resize(size_t(w) * size_t(h));
+    } catch (const std::bad_alloc&) {
+        level = reduced_level{};
+        return false;
+    }
+    return true;
+}
+
+// Copies a tile's samples (its pixels, at tile column and row of a plane width x height) into the copy.
+void take_tile_part(reduced_level& level, const uint32_t* pixels, int column, int row, int width,
+                    int height) {
+    const int k = level.step;
+    const int x0 = column * kTile, y0 = row * kTile;
+    const int x1 = std::min<int>(x0 + kTile, width), y1 = std::min<int>(y0 + kTile, height);
+    const int j0 = first_step_at(x0, level.phase_h, k);
+    const int j1 = std::min(level.width, first_step_at(x1, level.phase_h, k));
+    const int i0 = first_step_at(y0, level.phase_v, k);
+    const int i1 = std::min(level.height, first_step_at(y1, level.phase_v, k));
+    for (int i = i0; i < i1; ++i) {
+        const uint32_t* from = pixels + (level.phase_v + i * k - y0) * kTile + (level.phase_h + j0 * k - x0);
+        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width);
+        for (int j = j0; j < j1; ++j, from += k)
+            to[j] = *from;
+    }
+}
+
+// The view's step in whole picture pixels per window pixel when a reduced copy holds its samples: an
+// unturned view whose step is the same whole number across and down, a multiple of 2 or 4 (the copy's
+// step); 0 otherwise.
+int reduced_step(const FixedAffine& m) {
+    if (m.a != m.d || (m.a & 0xFFFF) != 0 || m.a < 0x20000) return 0;
+    const int step = m.a >> 16;
+    return step % 4 == 0 ? 4 : (step % 2 == 0 ? 2 : 0);
+}
+
+// A picture's reduced copy for a view of step k whose samples start at plane position (x, y), its parts
+// under the source's bounds taken from the picture's tiles as they now stand (a tile's content
+// generation tells); cells the walk skips as empty are not taken. Null without memory or a tile.
+const reduced_level* source_level_for(std::vector<source_level>& all, const row_source& s, int k, int x,
+                                      int y) {
+    IPictureDatabase* db = s.db;
+    auto it = std::find_if(all.begin(), all.end(), [&](const source_level& e) { return e.db == db; });
+    if (it == all.end()) it = all.insert(all.end(), source_level{db, {}});
+    reduced_level& level = it->level;
+    const int columns = db->GetXTiles(), rows = db->GetYTiles();
+    if (!shape_level(level, k, floor_mod(x, k), floor_mod(y, k), columns * kTile, rows * kTile,
+                     size_t(columns) * size_t(rows)))
+        return nullptr;
+    const int first_row = (s.bounds.top - s.origin_v) / kTile;
+    const int last_row = (s.bounds.bottom - 1 - s.origin_v) / kTile;
+    const int first_column = (s.bounds.left - s.origin_h) / kTile;
+    const int last_column = (s.bounds.right - 1 - s.origin_h) / kTile;
+    for (int row = first_row; row <= last_row; ++row)
+        for (int column = first_column; column <= last_column; ++column) {
+            if (s.skip_empty && empty_cell(db, column, row)) continue;
+            const size_t index = size_t(row) * size_t(columns) + size_t(column);
+            const uint64_t generation = db->GetTileControl(int(index))->GetGeneration();
+            if (generation != 0 && level.taken[index] == generation) continue;
+            level.taken[index] = 0;
+            ITile* t = load_view_tile(db, column, row);
+            if (t == nullptr) return nullptr;
+            take_tile_part(level, t->GetData(), column, row, columns * kTile, rows * kTile);
+            level.taken[index] = generation;
+        }
+    return &level;
+}
+
+// Gathers one segment's samples of plane row plane_y from a reduced copy (the view's step a multiple of
+// the copy's).
+void gather_from_level(const reduced_level& level, const row_segment& g, int plane_y, int step,
+                       uint32_t* out) {
+    const int x = g.tile_column * kTile + (g.x >> 16);
+    const uint32_t* from = level.pixels.data() +
+                           size_t((plane_y - level.phase_v) / level.step) * size_t(level.width) +
+                           (x - level.phase_h) / level.step;
+    const int skip = step / level.step;
+    if (skip == 1) {
+        std::copy_n(from, g.count, out);
+        return;
+    }
+    for (int32_t i = 0; i < g.count; ++i)
+        out[i] = from[i * skip];
+}
 
 // A layer over the strip, row by row: at one picture pixel per window pixel across each row of each
 // segment is combined straight from its tile row; at any other step each row's samples are gathered
@@ -623,7 +751,16 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
         const int next = ((yr + d * kRowsAhead) >> 16) - s.origin_v;
         const bool ahead =
             next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom;
-        if (unscaled || py != sampled) {
+        if (s.level != nullptr && py != sampled) {
+            // The samples are the reduced copy's; the gaps the walk of the tiles would leave, the same.
+            for (size_t k = 0; k < count; ++k) {
+                const row_segment& g = segments[s.segments_begin + k];
+                scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
+                if (!scratch.gap[k])
+                    gather_from_level(*s.level, g, local, a >> 16, scratch.samples + g.first);
+            }
+            sampled = py;
+        } else if (unscaled || py != sampled) {
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
                 if (scratch.tile_rows[k] != tile_row) {
@@ -683,6 +820,19 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
         strip_layer_rows(s, segments, y, d, a, rows, band, width, scratch);
         return;
     }
+    if (s.level != nullptr) {
+        int32_t yr = y;
+        for (int r = 0; r < rows; ++r, yr += d) {
+            const int py = yr >> 16;
+            if (py < s.bounds.top || py >= s.bounds.bottom) continue;
+            for (size_t k = 0; k < count; ++k) {
+                const row_segment& g = segments[s.segments_begin + k];
+                gather_from_level(*s.level, g, py - s.origin_v, a >> 16,
+                                  band + std::ptrdiff_t(r) * width + g.first);
+            }
+        }
+        return;
+    }
     scratch.from.resize(size_t(rows));
     for (int r = 0, yr = y; r < rows; ++r, yr += d)
         scratch.from[size_t(r)] = r > 0 && (yr >> 16) == ((yr - d) >> 16) ? scratch.from[size_t(r - 1)] : r;
@@ -726,13 +876,23 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
 // picture when the stack (which layers, where, how combined) differs, once that stack has been drawn for
 // a whole frame's worth of bands, so that a drag or a slider redraws as before and is not combined anew
 // at every step.
+//
+// Zoomed out by a whole step of 2 or 4 picture pixels per window pixel, frames sample every second or
+// fourth pixel of every second or fourth row: a frame would read each sampled row through its whole
+// width. The combined picture therefore keeps reduced copies, and so does each picture of the walk for
+// the frames of a changed stack; a tile's part of a copy is taken again whenever the tile is combined
+// again (its content changes).
+
 struct view_composite {
     IPictureDatabase* plane = nullptr;
     int16_t width = 0, height = 0;
     uint64_t stack = 0;   // the stack the built tiles were combined from
     uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
     int pending_bands = 0;
-    std::vector<uint64_t> built; // per tile, the generations it was combined from; 0: not built
+    std::vector<uint64_t> built;       // per tile, the generations it was combined from; 0: not built
+    reduced_level levels[2];           // steps 2 and 4
+    uint64_t level_stack[2] = {0, 0};  // the stack each was combined from
+    std::vector<source_level> sources; // the walk's pictures' copies
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -772,14 +932,16 @@ uint64_t stack_key(const canvas* c, const std::vector<row_source>& sources) {
 
 // The content generations of every cell a tile of the combined picture is made from, in one value.
 uint64_t tile_sources_key(const canvas* c, const std::vector<row_source>& sources, int column, int row) {
-    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile), s16(column * kTile + kTile)};
+    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                    s16(column * kTile + kTile)};
     uint64_t h = 1;
     for (const row_source& s : sources) {
         Rect part{};
         const Rect b = s.layer != nullptr ? composite_bounds(c, s.layer) : Rect{0, 0, c->height, c->width};
         if (!rect_intersect(tile, b, &part)) continue;
         IPictureDatabase* db = s.db;
-        const int first_row = (part.top - s.origin_v) / kTile, last_row = (part.bottom - 1 - s.origin_v) / kTile;
+        const int first_row = (part.top - s.origin_v) / kTile,
+                  last_row = (part.bottom - 1 - s.origin_v) / kTile;
         const int first_column = (part.left - s.origin_h) / kTile;
         const int last_column = (part.right - 1 - s.origin_h) / kTile;
         for (int r = first_row; r <= last_row && r < db->GetYTiles(); ++r)
@@ -796,7 +958,8 @@ bool build_composite_tile(view_composite& vc, const canvas* c, const std::vector
     if (out == nullptr || out->GetData() == nullptr) return false;
     const bool was_locked = (out->tile_flags & tf_locked) != 0;
     out->Lock();
-    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile), s16(column * kTile + kTile)};
+    const Rect tile{s16(row * kTile), s16(column * kTile), s16(row * kTile + kTile),
+                    s16(column * kTile + kTile)};
     const Rect whole{0, 0, c->height, c->width};
     Rect part{};
     rect_intersect(tile, whole, &part);
@@ -878,6 +1041,156 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
     return vc->plane;
 }
 
+// The part of the combined picture's reduced copy under the tiles [first_column, end_column) of a tile
+// row, combined from the pictures' copies: the canvas's samples, then each layer's combined over them,
+// row by row across the tiles (as few calls as the rows allow), runs over cells the walk skips as empty
+// left out as the walk leaves them. False when a copy cannot be had.
+bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vector<row_source>& sources,
+                         std::vector<source_level>& copies, int first_column, int end_column, int row,
+                         std::vector<uint32_t>& samples) {
+    const int k = level.step;
+    const Rect tile{s16(row * kTile), s16(first_column * kTile), s16(row * kTile + kTile),
+                    s16(end_column * kTile)};
+    const Rect whole{0, 0, c->height, c->width};
+    Rect part{};
+    if (!rect_intersect(tile, whole, &part)) return true;
+    for (const row_source& s : sources) {
+        row_source r = s;
+        if (s.layer != nullptr) {
+            if (!rect_intersect(part, composite_bounds(c, s.layer), &r.bounds)) continue;
+        } else {
+            r.bounds = part;
+        }
+        const reduced_level* from =
+            source_level_for(copies, r, k, level.phase_h - s.origin_h, level.phase_v - s.origin_v);
+        if (from == nullptr) return false;
+        combine_proc combine = nullptr;
+        if (s.layer != nullptr) {
+            setup_layer_float_combine_with_view(s.layer, false, false);
+            combine = RIP_instance().GetFloatCombineProc();
+            if (combine == nullptr) continue;
+        }
+        const int j0 = first_step_at(r.bounds.left, level.phase_h, k);
+        const int j1 = std::min(level.width, first_step_at(r.bounds.right, level.phase_h, k));
+        const int i0 = first_step_at(r.bounds.top, level.phase_v, k);
+        const int i1 = std::min(level.height, first_step_at(r.bounds.bottom, level.phase_v, k));
+        if (j1 <= j0) continue;
+        for (int i = i0; i < i1; ++i) {
+            const int local_v = level.phase_v + i * k - s.origin_v;
+            const uint32_t* in =
+                from->pixels.data() + size_t((local_v - from->phase_v) / k) * size_t(from->width);
+            uint32_t* out = level.pixels.data() + size_t(i) * size_t(level.width);
+            if (combine == nullptr) {
+                const int x = level.phase_h + j0 * k - s.origin_h;
+                std::copy_n(in + (x - from->phase_h) / k, j1 - j0, out + j0);
+                continue;
+            }
+            // Runs of the layer's cells across the row, broken only at cells the walk skips as empty.
+            for (int j = j0; j < j1;) {
+                int end = j;
+                while (end < j1) {
+                    const int cell = (level.phase_h + end * k - s.origin_h) / kTile;
+                    if (s.skip_empty && empty_cell(s.db, cell, local_v / kTile)) break;
+                    end = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+                }
+                if (end > j) {
+                    const int x = level.phase_h + j * k - s.origin_h;
+                    const uint32_t* run = in + (x - from->phase_h) / k;
+                    samples.assign(run, run + (end - j));
+                    combine(out + j, samples.data(), short(end - j));
+                    j = end;
+                    continue;
+                }
+                const int cell = (level.phase_h + j * k - s.origin_h) / kTile;
+                j = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+            }
+        }
+    }
+    return true;
+}
+
+// The combined picture's reduced copy of step k and the phase, its parts under the band's area up to
+// date; null when the band is drawn from the pictures themselves (as composite_for_band: a stack not yet
+// drawn for a whole frame, a small band over a part out of date, or no memory).
+const reduced_level* reduced_composite_for_band(band_job& job, const std::vector<row_source>& sources,
+                                                std::vector<source_level>& copies, int k, int phase_h,
+                                                int phase_v) {
+    canvas* c = job.c;
+    auto* vc = static_cast<view_composite*>(c->view_composite);
+    const int which = k == 4 ? 1 : 0;
+    reduced_level& level = vc->levels[which];
+    const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
+    const uint64_t stack = stack_key(c, sources);
+    if (stack != vc->level_stack[which]) {
+        if (stack != vc->pending) {
+            vc->pending = stack;
+            vc->pending_bands = 0;
+        }
+        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        vc->level_stack[which] = stack;
+        level.taken.assign(size_t(columns) * size_t(rows), 0);
+    }
+    if (!shape_level(level, k, phase_h, phase_v, c->width, c->height, size_t(columns) * size_t(rows)))
+        return nullptr;
+    static std::vector<uint32_t> samples;
+    const Rect& b = job.band_rect;
+    const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
+    const Rect& a = job.area;
+    static std::vector<uint64_t> keys;
+    for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
+        const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
+        keys.resize(size_t(end - first));
+        for (int column = first; column < end; ++column)
+            keys[size_t(column - first)] = tile_sources_key(c, sources, column, row);
+        // Runs of tiles out of date, each combined in one go.
+        for (int column = first; column < end;) {
+            const size_t index = size_t(row) * size_t(columns) + size_t(column);
+            if (level.taken[index] == keys[size_t(column - first)]) {
+                ++column;
+                continue;
+            }
+            if (small_band) return nullptr;
+            int stop = column;
+            while (stop < end &&
+                   level.taken[size_t(row) * size_t(columns) + size_t(stop)] != keys[size_t(stop - first)])
+                level.taken[size_t(row) * size_t(columns) + size_t(stop++)] = 0;
+            if (!build_reduced_tiles(level, c, sources, copies, column, stop, row, samples)) return nullptr;
+            for (int t = column; t < stop; ++t)
+                level.taken[size_t(row) * size_t(columns) + size_t(t)] = keys[size_t(t - first)];
+            column = stop;
+        }
+    }
+    return &level;
+}
+
+// The band's rows [top, top + rows) from a reduced copy: the same pixels the combined picture's samples
+// give, the window pixels whose sample lies outside the area left as they are.
+void strip_from_level(const reduced_level& level, const band_job& job, const FixedPoint& start, int top,
+                      int rows, uint32_t* out) {
+    const FixedAffine& m = job.view->window_to_picture;
+    const Rect& band = job.band_rect;
+    const Rect& a = job.area;
+    const int32_t width = band.right - band.left;
+    const int step = m.a >> 16, k = level.step, skip = step / k;
+    const int x0 = start.h >> 16;
+    const int first = std::clamp(first_step_at(a.left, x0, step), 0, width);
+    const int end = std::clamp(a.right <= x0 ? 0 : (a.right - x0 + step - 1) / step, 0, width);
+    if (end <= first) return;
+    const int j = (x0 + first * step - level.phase_h) / k;
+    int py = (start.v >> 16) + (top - band.top) * step;
+    for (int r = 0; r < rows; ++r, py += step) {
+        if (py < a.top || py >= a.bottom) continue;
+        const uint32_t* from =
+            level.pixels.data() + size_t((py - level.phase_v) / k) * size_t(level.width) + j;
+        uint32_t* to = out + std::ptrdiff_t(r) * width + first;
+        if (skip == 1)
+            std::copy_n(from, end - first, to);
+        else
+            for (int i = 0; i < end - first; ++i)
+                to[i] = from[i * skip];
+    }
+}
+
 // Draws the band by the strip walk; false (nothing drawn) when it does not apply or has no buffer.
 bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     static std::vector<row_source> sources;
@@ -885,20 +1198,46 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     static strip_scratch scratch;
     if (!strip_walk_sources(job, source, plain_canvas, sources)) return false;
     const FixedAffine& m = job.view->window_to_picture;
-    // The canvas with layers is drawn from its combined picture, at every zoom.
-    if (source == job.c && sources.size() > 1)
-        if (IPictureDatabase* combined = composite_for_band(job, sources)) {
+    const Rect& band = job.band_rect;
+    const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
+    // Zoomed out by 2 or 4 the pictures' reduced copies stand for them; those of pictures no longer drawn
+    // are let go.
+    const int k = source == job.c ? reduced_step(m) : 0;
+    const int phase_h = k != 0 ? floor_mod(start.h >> 16, k) : 0,
+              phase_v = k != 0 ? floor_mod(start.v >> 16, k) : 0;
+    std::vector<source_level>* copies = nullptr;
+    if (k != 0) {
+        if (job.c->view_composite == nullptr) job.c->view_composite = new view_composite;
+        copies = &static_cast<view_composite*>(job.c->view_composite)->sources;
+        std::erase_if(*copies, [&](const source_level& e) {
+            return std::none_of(sources.begin(), sources.end(),
+                                [&](const row_source& r) { return r.db == e.db; });
+        });
+        // Room for every source's copy, so that the pointers the sources keep stay valid.
+        copies->reserve(sources.size());
+    }
+    // The canvas with layers is drawn from its combined picture, at every zoom: zoomed out by 2 or 4 the
+    // combined picture's reduced copy, combined from the pictures' copies.
+    const reduced_level* level = nullptr;
+    if (source == job.c && sources.size() > 1) {
+        if (k != 0)
+            level = reduced_composite_for_band(job, sources, *copies, k, phase_h, phase_v);
+        else if (IPictureDatabase* combined = composite_for_band(job, sources)) {
             sources.resize(1);
             sources[0] = row_source{nullptr, combined, 0, 0, job.area};
         }
-    const Rect& band = job.band_rect;
+    }
+    // Drawn from the pictures themselves, each samples its reduced copy where it has one.
+    if (k != 0 && level == nullptr)
+        for (row_source& r : sources)
+            r.level =
+                source_level_for(*copies, r, k, (start.h >> 16) - r.origin_h, (start.v >> 16) - r.origin_v);
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.
     constexpr int32_t kStripPixels = view_band_capacity;
     const int strip_rows = static_cast<int>(std::clamp<int32_t>(kStripPixels / width, 1, height));
     if (!scratch.reserve(width)) return false;
-    const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
     segments.clear();
     for (row_source& s : sources)
         add_row_segments(s, start.h, m.a, width, segments);
@@ -910,6 +1249,10 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
         if (rect_intersect(left, shown, &rest) && !tile_may_draw(rest, job.interrupted, job.interrupt_region))
             return true;
         uint32_t* out = job.band + static_cast<std::ptrdiff_t>(top - band.top) * width;
+        if (level != nullptr) {
+            strip_from_level(*level, job, start, top, rows, out);
+            continue;
+        }
         for (const row_source& s : sources)
             strip_source(s, segments, y, m.d, m.a, rows, out, width, scratch);
     }

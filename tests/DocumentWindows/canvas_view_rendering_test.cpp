@@ -564,8 +564,8 @@ TEST_F(CanvasView, FramesFromTheCombinedPictureShowEveryChangeInTheNextFrame) {
         bool small_band_first;
     };
     // At zoom 1 and 2 a small band comes first: it leaves the tiles out of date to the whole frames.
-    for (const zoom_case z : {zoom_case{"1/2", 1, 2, false}, zoom_case{"1", 1, 1, true},
-                              zoom_case{"2", 2, 1, true}}) {
+    for (const zoom_case z : {zoom_case{"1/2", 1, 2, false}, zoom_case{"1/4", 1, 4, false},
+                              zoom_case{"1", 1, 1, true}, zoom_case{"2", 2, 1, true}}) {
         view_transform view{};
         build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
                              fixed_ratio(z.num, z.den), straight);
