@@ -118,18 +118,12 @@ std::string tracker_file_path() {
     return path.StrGet();
 }
 
-// The file's bytes, or false when it is missing, unreadable or larger than any tracker list.
-bool read_tracker_file(std::string* text) {
-    ContentsManager* contents = ContentsManager::Instance();
-    if (!contents->IsInitialised() || !contents->fileObject) return false;
-    unsigned char name[256] = {};
-    contents->GetItemName(name, kTrackerListItem, 2);
-    if (name[0] == 0) return false;
-    // Found in the user folder, or copied there from the program's folder; none in either: no list.
-    if (contents->trackerListFile.Open(name, 2, 0) != 0) return false;
-    const std::string path = tracker_file_path();
+enum class list_bytes { missing, unreadable, read };
+
+// The bytes of the file at path, up to the largest a tracker list takes (a larger file is unreadable).
+list_bytes read_list_bytes(const std::string& path, std::string* text) {
     FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return list_bytes::missing;
     text->clear();
     char chunk[8192];
     size_t got = 0;
@@ -143,7 +137,19 @@ bool read_tracker_file(std::string* text) {
     }
     ok = ok && std::ferror(f) == 0;
     std::fclose(f);
-    return ok;
+    return ok ? list_bytes::read : list_bytes::unreadable;
+}
+
+// The file's bytes, or false when it is missing, unreadable or larger than any tracker list.
+bool read_tracker_file(std::string* text) {
+    ContentsManager* contents = ContentsManager::Instance();
+    if (!contents->IsInitialised() || !contents->fileObject) return false;
+    unsigned char name[256] = {};
+    contents->GetItemName(name, kTrackerListItem, 2);
+    if (name[0] == 0) return false;
+    // Found in the user folder, or copied there from the program's folder; none in either: no list.
+    if (contents->trackerListFile.Open(name, 2, 0) != 0) return false;
+    return read_list_bytes(tracker_file_path(), text) == list_bytes::read;
 }
 
 void XMLCALL refuse_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -227,16 +233,10 @@ bool save_tracker_list(const std::vector<tracker_entry>& entries) {
     const std::string target = tracker_file_path();
     if (target.empty()) return false;
     // A file there that this list cannot read is the user's: it is kept under another name, not lost.
-    if (FILE* old = std::fopen(target.c_str(), "rb")) {
-        std::string text;
-        char chunk[8192];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, old)) > 0 &&
-               text.size() <= size_t(kLargestTrackerFile))
-            text.append(chunk, got);
-        std::fclose(old);
-        std::vector<tracker_entry> readable;
-        if (!parse_tracker_list(text.data(), text.size(), &readable)) {
+    std::string text;
+    std::vector<tracker_entry> readable;
+    if (const list_bytes old = read_list_bytes(target, &text); old != list_bytes::missing) {
+        if (old == list_bytes::unreadable || !parse_tracker_list(text.data(), text.size(), &readable)) {
             ContentsManager* contents = ContentsManager::Instance();
             unsigned char name[256] = {}, aside[64] = {};
             contents->GetItemName(name, kTrackerListItem, 2);
