@@ -79,6 +79,8 @@ class TextRelayout : public TextFixture {
             EXPECT_EQ(g->position[0], w->position[0]);
             EXPECT_EQ(g->position[1], w->position[1]);
             EXPECT_EQ(g->advance[0], w->advance[0]);
+            ASSERT_TRUE(own_glyph_outline(g));
+            ASSERT_TRUE(own_glyph_outline(w));
             ASSERT_EQ(g->contours.count, w->contours.count);
             for (uint32_t c = 0; c < w->contours.count; ++c)
                 expect_same_tree(g->contours[c], w->contours[c]);
