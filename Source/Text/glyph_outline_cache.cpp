@@ -1,5 +1,6 @@
 #include "Text/glyph_outline_cache.h"
 
+#include "Shapes/float_shape.h"
 #include "Text/text_glyph.h"
 
 namespace {
@@ -40,6 +41,9 @@ text_glyph* CGlyphOutlineCache::Outline(uint32_t code, CFont* font) {
     }
     g->outline_source = ++last_outline_stamp;
     g->point_extent = glyph_point_extent(g);
+    // What the top-level contours of a glyph sharing it start with.
+    g->shared_color = g->contours.count > 0 ? g->contours[0]->fill_color : 0;
+    g->shared_opacity = g->contours.count > 0 ? g->contours[0]->fill_opacity : 1.0f;
     kept = g;
     return g;
 }

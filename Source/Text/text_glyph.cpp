@@ -68,9 +68,7 @@ const shape_coverage_name* named(const text_glyph* g, const shape_coverage_name&
 void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
     g->code = 0;
     g->contours.array_release();
-    // The contours grow like the placement's character array.
-    g->contours.flags = growable_array_base::kGrowProportional | growable_array_base::kOwnsStorage |
-                        growable_array_base::kZeroFill | 0x8000;
+    g->contours.flags = text_glyph::kContourFlags;
     g->metric_vector[0] = g->metric_vector[1] = 0;
     g->advance[0] = g->advance[1] = 0;
     g->owner = owner;
@@ -91,7 +89,8 @@ text_glyph* new_text_glyph(CTextPlacement* owner) {
     auto* g = new (std::nothrow) text_glyph;
     if (g == nullptr && ensure_free_memory()) g = new (std::nothrow) text_glyph;
     if (g == nullptr) return nullptr;
-    init_text_glyph(g, owner);
+    // A new record holds the defaults init_text_glyph gives already; only the owner is the caller's.
+    g->owner = owner;
     return g;
 }
 
@@ -145,10 +144,9 @@ void share_glyph_outline(text_glyph* from, text_glyph* to, const float pen[2]) {
     ++from->outline_shares;
     to->outline_at[0] = pen[0];
     to->outline_at[1] = pen[1];
-    // What a copy's top-level contours would hold until they are given the glyph's own: the cached ones'
-    // (every contour of a built outline has the same).
-    to->shared_color = from->contours.count > 0 ? from->contours[0]->fill_color : 0;
-    to->shared_opacity = from->contours.count > 0 ? from->contours[0]->fill_opacity : 1.0f;
+    // What a copy's top-level contours would hold until they are given the glyph's own: the cached ones'.
+    to->shared_color = from->shared_color;
+    to->shared_opacity = from->shared_opacity;
     to->metric_vector[0] = from->metric_vector[0];
     to->metric_vector[1] = from->metric_vector[1];
     to->advance[0] = from->advance[0];

@@ -16,9 +16,14 @@ struct layer_header;
 struct picture;
 
 struct text_glyph {
+    // The contours grow like the placement's character array.
+    static constexpr uint32_t kContourFlags = growable_array_base::kGrowProportional |
+                                              growable_array_base::kOwnsStorage |
+                                              growable_array_base::kZeroFill | 0x8000;
+
     uint32_t code = 0; // a byte, 13 for a line break, or lead byte x 256 + trail byte
     // Top-level outline contours; holes hang below them.
-    growable_array<float_shape*> contours;
+    growable_array<float_shape*> contours{kContourFlags};
     int32_t metric_vector[2] = {0, 0}; // 16.16
     int32_t advance[2] = {0, 0};       // 16.16; layout adds x / 65536 to the pen
     CTextPlacement* owner = nullptr;
@@ -42,8 +47,9 @@ struct text_glyph {
     text_glyph* shared_outline = nullptr;
     uint32_t shared_color = 0;
     float shared_opacity = 1.0f;
-    // On a cached outline: the glyphs sharing it, and whether its cache has let it go, in which case the
-    // last of them to stop sharing deletes it.
+    // On a cached outline: shared_color and shared_opacity are its top-level contours' (every contour of
+    // a built outline has the same); the glyphs sharing it, and whether its cache has let it go, in which
+    // case the last of them to stop sharing deletes it.
     uint32_t outline_shares = 0;
     uint8_t outline_released = 0;
 };

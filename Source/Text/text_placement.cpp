@@ -922,10 +922,10 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         // the character typed before this one at the end, the line starts where it started then.
         const uint32_t line_start = typed_line_edits + 1 == glyph_edits ? typed_line_start : UINT32_MAX;
         float_rect moved;
+        // The justification puts the caret after the line it moved.
         if (!justify_lines_from(index, moved, line_start)) return -1;
         typed_line_start = justified_line_start;
         typed_line_edits = glyph_edits;
-        UpdateCaretPosition();
     }
     ShowCaret();
     if (whole_redraw) {
@@ -1022,9 +1022,14 @@ bool CTextPlacement::DeleteBackward(bool record) {
                 glyph_bounds = ComputeGlyphBounds();
                 rebuild_bounds_loose = 0;
             }
-            // Only the last line changed.
+            // Only the last line changed. When the last edit was typing or deleting at the end, the line
+            // starts where it started then; a start past the end (the line after a line break just
+            // deleted) is looked for.
+            const uint32_t line_start = typed_line_edits + 1 == glyph_edits ? typed_line_start : UINT32_MAX;
             float_rect moved;
-            if (!justify_lines_from(glyph_array.count, moved)) return false;
+            if (!justify_lines_from(glyph_array.count, moved, line_start)) return false;
+            typed_line_start = justified_line_start;
+            typed_line_edits = glyph_edits;
         } else {
             glyph_bounds = ComputeGlyphBounds();
             Layout();

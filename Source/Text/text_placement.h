@@ -320,9 +320,9 @@ class CTextPlacement : public CObjectPlacement {
     // start is looked for. Notes the start in justified_line_start.
     bool justify_lines_from(uint32_t first, float_rect& out, uint32_t line_start = UINT32_MAX);
     uint32_t justified_line_start = 0;
-    // Every insertion into and removal from the glyph array counts, so that typing at the end knows
-    // whether anything but its own previous character changed the array since it noted where its line
-    // starts.
+    // Every insertion into and removal from the glyph array counts, so that typing or deleting at the
+    // end knows whether anything but the edit before it at the end changed the array since that edit
+    // noted where the last line starts.
     uint32_t glyph_edits = 0;
     uint32_t typed_line_edits = UINT32_MAX;
     uint32_t typed_line_start = 0;
