@@ -83,14 +83,23 @@ void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
     g->shared_opacity = 1.0f;
     g->outline_shares = 0;
     g->outline_released = 0;
+    g->kerning = 0.0f;
+    g->kerning_font = nullptr;
+    g->kerning_first = 0;
 }
 
 text_glyph* new_text_glyph(CTextPlacement* owner) {
-    auto* g = new (std::nothrow) text_glyph;
-    if (g == nullptr && ensure_free_memory()) g = new (std::nothrow) text_glyph;
-    if (g == nullptr) return nullptr;
+    const auto storage = [owner]() -> void* {
+        return owner != nullptr ? owner->glyph_records.Take(sizeof(text_glyph), alignof(text_glyph))
+                                : ::operator new(sizeof(text_glyph), std::nothrow);
+    };
+    void* memory = storage();
+    if (memory == nullptr && ensure_free_memory()) memory = storage();
+    if (memory == nullptr) return nullptr;
     // A new record holds the defaults init_text_glyph gives already; only the owner is the caller's.
+    auto* g = new (memory) text_glyph;
     g->owner = owner;
+    g->pooled = owner != nullptr ? 1 : 0;
     return g;
 }
 
@@ -98,7 +107,13 @@ void delete_text_glyph(text_glyph* g) {
     if (g == nullptr) return;
     clear_glyph_outline(g);
     g->contours.array_release();
-    delete g;
+    CTextPlacement* pool_owner = g->pooled ? g->owner : nullptr;
+    g->~text_glyph();
+    if (pool_owner != nullptr) {
+        pool_owner->glyph_records.GiveBack(g);
+    } else {
+        ::operator delete(static_cast<void*>(g));
+    }
 }
 
 bool move_text_glyph(text_glyph* g, const float offset[2]) {

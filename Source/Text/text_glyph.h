@@ -40,6 +40,11 @@ struct text_glyph {
     // While the contours are that copy where it was put, the least and greatest x and y of the top-level
     // contours' points (anchors and controls), which the bounds are mapped from.
     float_rect point_extent = empty_float_rect;
+    // The kerning layout last applied before the glyph, in layout units, after the code kerning_first of
+    // kerning_font, so that the box of the glyph before it need not ask the font again.
+    float kerning = 0.0f;
+    CFont* kerning_font = nullptr;
+    uint32_t kerning_first = 0;
     // A glyph placed from a cached outline shares it until something needs contours of its own: its
     // outline is then the cached one moved to outline_at, its top-level contours drawn in shared_color at
     // shared_opacity, and contours stays empty (own_glyph_outline makes the copy). Placing a page thus
@@ -52,10 +57,13 @@ struct text_glyph {
     // case the last of them to stop sharing deletes it.
     uint32_t outline_shares = 0;
     uint8_t outline_released = 0;
+    // The record came from its owner's pool (glyph_record_pool.h) and goes back there.
+    uint8_t pooled = 0;
 };
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner);
-// A new glyph of the owner, or null when memory is short even after asking for room once.
+// A new glyph of the owner (its record from the owner's pool; a glyph without an owner from the heap), or
+// null when memory is short even after asking for room once.
 text_glyph* new_text_glyph(CTextPlacement* owner);
 // Clears the outline and frees the glyph.
 void delete_text_glyph(text_glyph* g);

@@ -54,6 +54,21 @@ float pair_kerning(CFont* f, uint32_t first, uint32_t second) {
     return static_cast<float>(fixed_mul(k, kEmFixed)) / 65536.0f;
 }
 
+// The kerning layout applies before g after the code first of the font, noted on g for the glyph boxes.
+float kerning_before(text_glyph* g, CFont* f, uint32_t first) {
+    g->kerning = pair_kerning(f, first, g->code);
+    g->kerning_font = f;
+    g->kerning_first = first;
+    return g->kerning;
+}
+
+// The kerning of the pair g, next in g's font: what layout noted on next when it was worked out for that
+// pair (a font's kerning of a pair never changes), else worked out now.
+float kerning_between(const text_glyph* g, const text_glyph* next) {
+    if (next->kerning_font == g->font && next->kerning_first == g->code) return next->kerning;
+    return pair_kerning(g->font, g->code, next->code);
+}
+
 // A layout value placed on the 16.16 grid the outline matrix is made from.
 Fixed layout_to_fixed(float v) {
     return static_cast<Fixed>(v * 65536.0f + 0.5f);
@@ -598,7 +613,7 @@ bool CTextPlacement::Layout() {
     for (uint32_t i = 0; i < glyph_array.count; ++i) {
         text_glyph* g = Glyph(i);
         // A line's first glyph is not kerned; a line break after a character is, like any glyph.
-        if (previous != 13) pen[0] += pair_kerning(previous_font, previous, g->code);
+        if (previous != 13) pen[0] += kerning_before(g, previous_font, previous);
         g->position[0] = pen[0];
         g->position[1] = pen[1];
         if (!keep_bounds) g->bounds_valid = 0;
@@ -707,7 +722,7 @@ float_rect CTextPlacement::GlyphBox(uint32_t i) {
     if (i + 1 < glyph_array.count) {
         const text_glyph* next = Glyph(i + 1);
         if (next->code != 13) w += kEm * tracking;
-        w += pair_kerning(g->font, g->code, next->code);
+        w += kerning_between(g, next);
     }
     return {g->position[0], g->position[1] - 0.75f * h, g->position[0] + w, g->position[1] + 0.25f * h};
 }
@@ -891,12 +906,16 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     const uint32_t previous = sel_start == 0 ? 13 : Glyph(sel_start - 1)->code;
     const bool in_middle = sel_start < glyph_array.count;
     // The room was made above, so the array takes the glyph without growing.
-    glyph_array.array_insert_at(in_middle ? sel_start : glyph_array.count, g);
+    if (in_middle) {
+        glyph_array.array_insert_at(sel_start, g);
+    } else {
+        glyph_array.array_append(g);
+    }
     ++glyph_edits;
     if (in_middle) sel_start = sel_end = sel_start + 1;
     const Fixed t = layout_to_fixed(tracking);
     CFont* f = owner != nullptr ? owner->font : font;
-    if (previous != 13) pen[0] += pair_kerning(f, previous, code);
+    if (previous != 13) pen[0] += kerning_before(g, f, previous);
     g->position[0] = pen[0];
     g->position[1] = pen[1];
     g->font = f;

@@ -17,6 +17,7 @@
 #include "Shapes/overlay_line_painter.h"
 #include "Shapes/placement_mapping.h"
 #include "Text/glyph_outline_cache.h"
+#include "Text/glyph_record_pool.h"
 
 class CFont;
 class CPixmap;
@@ -279,6 +280,8 @@ class CTextPlacement : public CObjectPlacement {
     int32_t GetTextBytes(uint32_t start, uint32_t end, char* out, int32_t n) const;
 
     growable_array<text_glyph*> glyph_array;
+    // Where the records of the glyphs come from (new_text_glyph); every glyph goes before the pool.
+    CGlyphRecordPool glyph_records;
     uint8_t caret_shown = 0;
     int8_t justification = 0;
     uint8_t mark_kind = 2;
