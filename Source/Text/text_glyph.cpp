@@ -228,10 +228,11 @@ float_rect glyph_point_extent(const text_glyph* g) {
 float_rect text_glyph_bounds(text_glyph* g) {
     if (g->bounds_valid) return g->bounds;
     g->bounds = empty_float_rect;
-    if (g->owner != nullptr && holds_placed_copy(g) &&
-        g->owner->UnionMappedExtent(g->point_extent, g->bounds)) {
+    if (g->owner != nullptr && holds_placed_copy(g) && g->owner->MapsExtents()) {
+        const float_rect r = g->owner->MappedExtent(g->point_extent);
+        g->bounds = r;
         g->bounds_valid = 1;
-        return g->bounds;
+        return r;
     }
     if (g->owner != nullptr && own_glyph_outline(g)) {
         float anchor[2];

@@ -267,16 +267,21 @@ void CObjectPlacement::UnionMappedPoints(const float_shape_point* points, int32_
     }
 }
 
-bool CObjectPlacement::UnionMappedExtent(const float_rect& extent, float_rect& r) const {
+bool CObjectPlacement::MapsExtents() const {
     const float_affine& m = placement_matrix;
-    if (curve->curve_mode != 0 || m.b != 0.0f || m.c != 0.0f) return false;
-    if (float_rect_is_empty(extent)) return true;
+    return curve->curve_mode == 0 && m.b == 0.0f && m.c == 0.0f;
+}
+
+float_rect CObjectPlacement::MappedExtent(const float_rect& extent) const {
+    float_rect r = empty_float_rect;
+    if (float_rect_is_empty(extent)) return r;
+    const float_affine& m = placement_matrix;
     const float_point start = curve->curve_start_point();
     // The two opposite corners, mapped as UnionMappedPoints maps each point.
     for (const float_point& q : {float_point{extent.x0, extent.y0}, float_point{extent.x1, extent.y1}}) {
         union_straight_point(m, start, q, r);
     }
-    return true;
+    return r;
 }
 
 Point CObjectPlacement::GetCurveOriginPoint() const {
@@ -736,16 +741,23 @@ void CTextPlacement::GetFrameRect(float_rect& out) {
         out = {layout_origin[0], layout_origin[1] - 0.75f * h, std::max(caret_pos[0] + px, layout_origin[0]),
                baseline_y + 0.25f * h};
     } else {
-        out = empty_float_rect;
+        // The boxes joined as union_float_rect joins them, in registers: a pass over every glyph on each
+        // redraw of the text.
+        float_rect all = empty_float_rect;
+        const auto join = [&all](const float_rect& r) {
+            all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                   std::max(all.y1, r.y1)};
+        };
         for (uint32_t i = 0; i < n; ++i) {
             const text_glyph* g = Glyph(i);
             if (g->code == 13) {
-                union_float_rect(out, {g->position[0], g->position[1] - 0.75f * h, g->position[0],
-                                       g->position[1] + 0.25f * h});
+                join(
+                    {g->position[0], g->position[1] - 0.75f * h, g->position[0], g->position[1] + 0.25f * h});
             } else {
-                union_float_rect(out, GlyphBox(i));
+                join(GlyphBox(i));
             }
         }
+        out = all;
         const text_glyph* last = Glyph(n - 1);
         if (last->code == 13) {
             const float y = last->position[1] + h;

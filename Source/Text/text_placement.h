@@ -103,11 +103,14 @@ class CObjectPlacement : public CPlacementGeometry {
     void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
     // Grows r to hold the anchor and both controls of n records, each mapped as MapPoint maps it.
     void UnionMappedPoints(const float_shape_point* points, int32_t n, const float reference[2], float_rect& r) const;
-    // The same for points whose extent (their least and greatest x and y) is given, when that is enough:
-    // on straight text whose matrix neither turns nor slants, each mapped coordinate grows with one
-    // coordinate alone, so the extent's corners map to the mapped points' bounds exactly. False, r as it
-    // was, otherwise.
-    bool UnionMappedExtent(const float_rect& extent, float_rect& r) const;
+    // Whether the bounds of mapped points follow from the points' extent (their least and greatest x and
+    // y) alone: on straight text whose matrix neither turns nor slants, each mapped coordinate grows with
+    // one coordinate alone, so the extent's corners map to the mapped points' bounds exactly.
+    bool MapsExtents() const;
+    // Where MapsExtents holds: the mapped points' bounds from their extent, as UnionMappedPoints would
+    // grow the empty rectangle by the points themselves (empty for an empty extent). By value, so that a
+    // caller keeps it in registers.
+    float_rect MappedExtent(const float_rect& extent) const;
     // The anchor and both controls mapped as MapPoint maps them; the flags word is not written.
     void MapSegment(const float_shape_point& in, float_shape_point& out, const float reference[2]) const;
     // The curve's origin as a whole point (h = x, v = y, truncated towards zero), and set from one.
