@@ -16,6 +16,7 @@
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "GessaryRIPLib/RIPCombine.h"
 #include "Libraries/weave_library.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
@@ -97,6 +98,25 @@ void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint
     }
     for (; i < count; ++i)
         one(i);
+}
+
+// The row pb_combine merges into: its mark bits, its first column, the kept bits, the source pixels and
+// the row buffer, both from the first column on.
+struct merging_row {
+    const uint8_t* bits;
+    int32_t first;
+    uint32_t keep;
+    const uint32_t* source;
+    uint32_t* existing;
+};
+merging_row g_merging{};
+
+// A share of the row from its tile: copied into the row buffer and merged there, while in the cache.
+void merge_as_read(uint32_t* dst, uint32_t* src, short count) {
+    const merging_row& m = g_merging;
+    const ptrdiff_t at = dst - m.existing;
+    std::copy_n(src, count, dst);
+    merge_marked_pixels(m.bits, m.first + static_cast<int32_t>(at), count, m.keep, m.source + at, dst);
 }
 
 // Calls paint (y, k, count) for each maximal run of marked pixels of the filled bounds.
@@ -362,12 +382,13 @@ bool paint_region_plain() {
         int32_t first = 0, last = 0;
         if (!marked_span(y, b.left, b.right, &first, &last)) continue;
         const int32_t count = last - first + 1;
-        db->pb_get(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
         if (!one_colour)
             make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count,
                                  source);
-        const uint8_t* bits = paint_region_row(y);
-        merge_marked_pixels(bits, first, count, keep, source, existing);
+        // The pixels are merged as they are read, each tile's share where it lies.
+        g_merging = merging_row{paint_region_row(y), first, keep, source, existing};
+        db->pb_combine(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing,
+                       merge_as_read);
         db->pb_put(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
     }
     return true;

@@ -10,6 +10,7 @@
 #include "Controls/dialog_utilities.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "GessaryRIPLib/RIPCombine.h"
 #include "Pictures/picture.h"
 #include "Pictures/seed_fill.h"
 #include "Pictures/seed_fill_engine.h"
@@ -238,10 +239,45 @@ void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
     }
 }
 
-// Reads and tests row y into its match bits.
+// Whether the test reads the image plane's pixels as they are stored.
+bool tests_stored_pixels() {
+    const fill_region_state& f = g_fill_region;
+    if (f.mask_channel_mode && f.match_mode != region_match_threshold) return false;
+    if (f.match_mode == region_match_threshold) return true;
+    return f.target == nullptr || f.target == static_cast<picture*>(f.doc) ||
+           (!f.composite_over_white && !f.compare_coverage);
+}
+
+// The bits of the row being made, for pack_in_place.
+uint8_t* g_packing_bits = nullptr;
+
+// A share of the row, where its tile holds it: dst stands for its place in the row, counted from the
+// row buffer; shares start on whole bytes of the bits (tiles are a multiple of eight pixels wide).
+void pack_in_place(uint32_t* dst, uint32_t* src, short count) {
+    const ptrdiff_t at = dst - g_region_rows.pixels;
+    if (at % 8 == 0) {
+        pack_row_matches(src, count, g_packing_bits + at / 8);
+        return;
+    }
+    std::copy_n(src, count, dst);
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t& byte = g_packing_bits[(at + i) >> 3];
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> ((at + i) & 7));
+        byte = value_matches(src[i]) ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+    }
+}
+
+// Reads and tests row y into its match bits: pixels tested as stored are tested in their tiles.
 [[gnu::noinline]] void make_row_matches(int32_t y, uint8_t* bits) {
-    read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
-    pack_row_matches(g_region_rows.pixels, g_fill_region.columns, bits);
+    IPictureDatabase* db = target_plane();
+    if (db != nullptr && tests_stored_pixels()) {
+        g_packing_bits = bits;
+        db->pb_combine(static_cast<short>(y), 0, g_fill_region.columns, g_region_rows.pixels, pack_in_place);
+        g_packing_bits = nullptr;
+    } else {
+        read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
+        pack_row_matches(g_region_rows.pixels, g_fill_region.columns, bits);
+    }
     g_region_rows.ready[y] = 1;
 }
 
@@ -441,9 +477,8 @@ inline uint64_t* span_free_words(int32_t y) {
     return g_span_free.words + static_cast<size_t>(g_span_free.row_words) * static_cast<size_t>(y) + 1;
 }
 
-uint64_t* span_free_row(int32_t y) {
+[[gnu::noinline]] void make_span_free_row(int32_t y) {
     uint64_t* row = span_free_words(y);
-    if (g_span_free.made[y]) return row;
     g_span_free.made[y] = 1;
     const fill_region_state& f = g_fill_region;
     const uint8_t* matches = cached_matches(y);
@@ -453,14 +488,14 @@ uint64_t* span_free_row(int32_t y) {
     for (int32_t k = 0; k < g_span_free.row_words - 1; ++k)
         row[k] = bit_word(matches, 8 * k, f.region_stride) & ~bit_word(marked, 8 * k, f.region_stride) &
                  limit_word(64 * k, left, right);
-    return row;
 }
 
 // The next run of [lo, hi] from x on in a row of free words (see seed_fill_run): found by bit scans and
 // marked by clearing its bits.
-inline int32_t take_free_run(uint64_t* row, int32_t x, int32_t lo, int32_t hi, int32_t* right) {
+inline int32_t take_free_run(uint64_t* row, int32_t columns, int32_t x, int32_t lo, int32_t hi,
+                             int32_t* right) {
     if (x < 0) x = 0;
-    const int32_t end = std::min<int32_t>(hi, g_fill_region.columns - 1);
+    const int32_t end = std::min<int32_t>(hi, columns - 1);
     if (x > end) return hi + 1;
     int32_t k = x >> 6;
     uint64_t w = row[k] & (~uint64_t{0} >> (x & 63));
@@ -524,10 +559,6 @@ int32_t region_next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* r
     return in_limit_rows(y) ? take_next_run(row_of(y), x, lo, hi, right) : hi + 1;
 }
 
-int32_t span_free_next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) {
-    return in_limit_rows(y) ? take_free_run(span_free_row(y), x, lo, hi, right) : hi + 1;
-}
-
 // The filled bounds grow by a run [left, right] of row y, none when empty.
 void grow_filled_bounds(int32_t left, int32_t right, int32_t y) {
     if (left > right) return;
@@ -575,6 +606,31 @@ inline void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
     if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
     if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls == 0) poll_growth();
 }
+
+// The span grower's run test and run action over the free words, with what they read each time held
+// here rather than in the globals: the filled bounds and the run count go back when the growth ends.
+struct span_growth {
+    uint64_t* words;
+    const uint8_t* made;
+    int32_t row_words, columns;
+    int32_t top, bottom; // the limit's rows, kept to the target's
+    Rect bounds;
+    uint32_t runs;
+
+    int32_t next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) const {
+        if (y < top || y >= bottom) return hi + 1;
+        if (!made[y]) make_span_free_row(y);
+        return take_free_run(words + static_cast<size_t>(row_words) * static_cast<size_t>(y) + 1, columns, x,
+                             lo, hi, right);
+    }
+    void run(int32_t left, int32_t right, int32_t y) {
+        if (left < bounds.left) bounds.left = static_cast<int16_t>(left);
+        if (right >= bounds.right) bounds.right = static_cast<int16_t>(right + 1);
+        if (y < bounds.top) bounds.top = static_cast<int16_t>(y);
+        if (y >= bounds.bottom) bounds.bottom = static_cast<int16_t>(y + 1);
+        if (++runs % kRunsBetweenAbortPolls == 0) poll_growth();
+    }
+};
 
 bool add_span_block() {
     span_stack& s = g_spans;
@@ -784,19 +840,31 @@ void grow_region_spans(int32_t x, int32_t y) {
     seed_growth(x, y, true);
     set_user_abort_latched(false);
     start_growth_progress();
-    // Out of span memory or stopped, the region marked so far stays.
-    // Without room for the free words the runs are taken from the bitmaps as they are.
-    const auto grow = [](int32_t from, int32_t lo, int32_t hi, int32_t row, int32_t* right) {
-        return span_free_next_run(from, lo, hi, row, right);
-    };
-    const auto progress = [](int32_t left, int32_t right, int32_t row) {
-        region_grow_progress(left, right, row);
-    };
+    // Out of span memory or stopped, the region marked so far stays. Without room for the free words the
+    // runs are taken from the bitmaps as they are.
+    fill_region_state& f = g_fill_region;
     if (alloc_span_free()) {
-        (void)seed_fill_engine::fill_runs(x, y, grow, progress);
+        span_growth g{g_span_free.words,
+                      g_span_free.made,
+                      g_span_free.row_words,
+                      f.columns,
+                      std::max<int32_t>(f.limit_rect.top, 0),
+                      std::min<int32_t>(f.limit_rect.bottom, f.rows),
+                      f.filled_bounds,
+                      f.progress_calls};
+        (void)seed_fill_engine::fill_runs(
+            x, y,
+            [&g](int32_t from, int32_t lo, int32_t hi, int32_t row, int32_t* right) {
+                return g.next_run(from, lo, hi, row, right);
+            },
+            [&g](int32_t left, int32_t right, int32_t row) { g.run(left, right, row); });
+        f.filled_bounds = g.bounds;
+        f.progress_calls = g.runs;
         write_span_marks();
     } else {
-        (void)seed_fill_engine::fill_runs(x, y, region_next_run, progress);
+        (void)seed_fill_engine::fill_runs(
+            x, y, region_next_run,
+            [](int32_t left, int32_t right, int32_t row) { region_grow_progress(left, right, row); });
     }
     free_span_free();
     end_growth_progress();
