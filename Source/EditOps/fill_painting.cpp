@@ -72,15 +72,16 @@ struct nibble_masks {
 };
 const nibble_masks g_nibble_masks;
 
-// existing[i] takes source[i] (but for the kept bits) where pixel first + i is marked: four pixels at a
-// time without a branch, since regions of short runs mix marked and unmarked pixels in every byte.
+// out[i] is existing[i], taking source[i] (but for the kept bits) where pixel first + i is marked: four
+// pixels at a time without a branch, since regions of short runs mix marked and unmarked pixels in every
+// byte.
 void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
-                         const uint32_t* source, uint32_t* existing) {
+                         const uint32_t* source, const uint32_t* existing, uint32_t* out) {
     int32_t i = 0;
     const auto one = [&](int32_t k) {
         const int32_t x = first + k;
         const uint32_t take = (0u - ((static_cast<uint32_t>(bits[x >> 3]) >> (7 - (x & 7))) & 1u)) & ~keep;
-        existing[k] = (existing[k] & ~take) | (source[k] & take);
+        out[k] = (existing[k] & ~take) | (source[k] & take);
     };
     for (; i < count && ((first + i) & 3) != 0; ++i)
         one(i);
@@ -90,10 +91,9 @@ void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint
         const uint32_t nibble = (static_cast<uint32_t>(bits[x >> 3]) >> (4 - (x & 4))) & 15u;
         const __m128i take = _mm_and_si128(
             _mm_load_si128(reinterpret_cast<const __m128i*>(g_nibble_masks.lanes[nibble])), kept);
-        auto* at = reinterpret_cast<__m128i*>(existing + i);
-        const __m128i old_pixels = _mm_loadu_si128(at);
+        const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(existing + i));
         const __m128i new_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        _mm_storeu_si128(at,
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_andnot_si128(take, old_pixels), _mm_and_si128(take, new_pixels)));
     }
     for (; i < count; ++i)
@@ -111,12 +111,11 @@ struct merging_row {
 };
 merging_row g_merging{};
 
-// A share of the row from its tile: copied into the row buffer and merged there, while in the cache.
+// A share of the row, merged from its tile into the row buffer.
 void merge_as_read(uint32_t* dst, uint32_t* src, short count) {
     const merging_row& m = g_merging;
     const ptrdiff_t at = dst - m.existing;
-    std::copy_n(src, count, dst);
-    merge_marked_pixels(m.bits, m.first + static_cast<int32_t>(at), count, m.keep, m.source + at, dst);
+    merge_marked_pixels(m.bits, m.first + static_cast<int32_t>(at), count, m.keep, m.source + at, src, dst);
 }
 
 // Calls paint (y, k, count) for each maximal run of marked pixels of the filled bounds.

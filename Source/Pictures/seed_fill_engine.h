@@ -72,8 +72,10 @@ inline bool merge_span(span_lists& l, span_node* n) {
     return true;
 }
 
-// The run [left, right] of the span s being scanned.
-inline bool process_run(span_lists& l, const span_node* s, int32_t left, int32_t right) {
+// The run [left, right] of the span s being scanned; taken into the scan of every run, which a call would
+// cost a good part of.
+[[gnu::always_inline]] inline bool process_run(span_lists& l, const span_node* s, int32_t left,
+                                               int32_t right) {
     const int32_t y = s->y;
     bool ok;
     if (y > s->from)
