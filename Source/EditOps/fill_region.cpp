@@ -154,11 +154,23 @@ struct reversed_bytes {
 };
 const reversed_bytes g_reversed;
 
-// The exact match, eight pixels a step: (v & care) == seed.
+// The exact match, sixteen pixels a step: (v & care) == seed.
 void pack_equal_matches(const uint32_t* values, int32_t count, uint8_t* bits, uint32_t care, uint32_t seed) {
     const __m128i care4 = _mm_set1_epi32(static_cast<int>(care)),
                   seed4 = _mm_set1_epi32(static_cast<int>(seed));
+    const auto four = [&](int32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
+        return _mm_cmpeq_epi32(_mm_and_si128(v, care4), seed4);
+    };
     int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        // Lane masks narrowed to one byte a pixel, in order: a bit a pixel, the first lowest.
+        const __m128i lanes = _mm_packs_epi16(_mm_packs_epi32(four(x), four(x + 4)),
+                                              _mm_packs_epi32(four(x + 8), four(x + 12)));
+        const int mask = _mm_movemask_epi8(lanes);
+        bits[x >> 3] = g_reversed.of[mask & 0xff];
+        bits[(x >> 3) + 1] = g_reversed.of[(mask >> 8) & 0xff];
+    }
     for (; x + 8 <= count; x += 8) {
         const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), care4);
         const __m128i b =
