@@ -7,6 +7,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+// The eight-pixel merge, chosen at run time where the processor has AVX2.
+#define JPEG_BRIDGE_WIDE __attribute__((target("avx2")))
+#endif
 #endif
 
 #include <jpeglib.h>
@@ -324,7 +329,7 @@ int32_t JpegWriteDestroy(jpeg_bridge_handle* h) {
 // Four-byte pixels, blue, green, red, spare: the decoded colour bytes over the caller's spare byte. Kept
 // out of the functions that set a recovery point, where every local is reloaded around the library's
 // calls, so that the width and both pointers stay in registers.
-void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width) {
+void jpeg_merge_colour_row_narrow(uint8_t* out, const uint8_t* in, int32_t width) {
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i spare = _mm_set1_epi32(int32_t(0xFF000000u));
@@ -340,6 +345,45 @@ void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width) {
         out[4 * size_t(i) + 1] = in[4 * size_t(i) + 1];
         out[4 * size_t(i) + 2] = in[4 * size_t(i) + 2];
     }
+}
+
+#if defined(JPEG_BRIDGE_WIDE)
+// The same eight pixels a step: on a row in the caches the merge is bound by its loads and stores, and
+// the wider ones halve them.
+JPEG_BRIDGE_WIDE void jpeg_merge_colour_row_wide(uint8_t* out, const uint8_t* in, int32_t width) {
+    int32_t i = 0;
+    const __m256i spare = _mm256_set1_epi32(int32_t(0xFF000000u));
+    for (; i + 8 <= width; i += 8) {
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + 4 * size_t(i)));
+        const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * size_t(i)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * size_t(i)),
+                            _mm256_or_si256(_mm256_and_si256(o, spare), _mm256_andnot_si256(spare, n)));
+    }
+    jpeg_merge_colour_row_narrow(out + 4 * size_t(i), in + 4 * size_t(i), width - i);
+}
+
+bool jpeg_merge_wide_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return available;
+}
+#else
+void jpeg_merge_colour_row_wide(uint8_t* out, const uint8_t* in, int32_t width) {
+    jpeg_merge_colour_row_narrow(out, in, width);
+}
+
+bool jpeg_merge_wide_available() {
+    return false;
+}
+#endif
+
+void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width) {
+    if (jpeg_merge_wide_available())
+        jpeg_merge_colour_row_wide(out, in, width);
+    else
+        jpeg_merge_colour_row_narrow(out, in, width);
 }
 
 int32_t jpeg_read_color_space(const jpeg_bridge_handle* h) {

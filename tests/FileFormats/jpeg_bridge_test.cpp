@@ -25,7 +25,8 @@ namespace {
 constexpr int kWidth = 37, kHeight = 21; // odd sizes: partial blocks at both edges
 
 uint32_t test_pixel(int x, int y) {
-    return uint32_t(x * 255 / (kWidth - 1)) << 16 | uint32_t(y * 255 / (kHeight - 1)) << 8 | uint32_t((x + y) * 3);
+    return uint32_t(x * 255 / (kWidth - 1)) << 16 | uint32_t(y * 255 / (kHeight - 1)) << 8 |
+           uint32_t((x + y) * 3);
 }
 
 class JpegBridgeTest : public ::testing::Test {
@@ -44,9 +45,9 @@ class JpegBridgeTest : public ::testing::Test {
         EXPECT_EQ(file->SetPath(path.c_str()), 0);
         file->SetPermission(3);
         EXPECT_EQ(file->Open(), 0);
-        jpeg_bridge_handle* h = JpegWriteCreate(file, kWidth, kHeight, components,
-                                                components == 1 ? kJpegGrey : kJpegRGB, progressive, quality,
-                                                0.0f, resolution);
+        jpeg_bridge_handle* h =
+            JpegWriteCreate(file, kWidth, kHeight, components, components == 1 ? kJpegGrey : kJpegRGB,
+                            progressive, quality, 0.0f, resolution);
         EXPECT_EQ(h->status, kJpegReady);
         std::vector<uint32_t> row(kWidth);
         std::vector<uint8_t> grey(kWidth);
@@ -56,7 +57,9 @@ class JpegBridgeTest : public ::testing::Test {
                 row[size_t(x)] = test_pixel(x, y) | 0xA5000000u;
                 grey[size_t(x)] = uint8_t(test_pixel(x, y) >> 8);
             }
-            EXPECT_EQ(JpegWriteScanline(h, components == 1 ? static_cast<const void*>(grey.data()) : row.data()), 0);
+            EXPECT_EQ(
+                JpegWriteScanline(h, components == 1 ? static_cast<const void*>(grey.data()) : row.data()),
+                0);
         }
         const long before = static_cast<long>(file->GetPosition());
         EXPECT_EQ(JpegWriteScanline(h, row.data()), 1) << "a row past the end";
@@ -104,8 +107,7 @@ TEST_F(JpegBridgeTest, WhatEachKindOfFileGives) {
     std::ofstream(text) << "Not a picture, though its name ends in .jpg\n";
     write_plain_rgb(rgb);
     const bool magick = image_tools::have_imagemagick();
-    if (magick)
-        image_tools::run({"convert", colour, "-colorspace", "CMYK", cmyk});
+    if (magick) image_tools::run({"convert", colour, "-colorspace", "CMYK", cmyk});
     const struct {
         const char* name;
         std::string path;
@@ -193,7 +195,8 @@ TEST_F(JpegBridgeTest, DamagedFilesEndCleanly) {
     std::vector<char> good(fs::file_size(good_path));
     std::ifstream(good_path, std::ios::binary).read(good.data(), static_cast<long>(good.size()));
     auto read_all = [&](const std::vector<char>& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<long>(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<long>(bytes.size()));
         jpeg_bridge_handle* h = JpegReadCreate(path.c_str());
         ASSERT_NE(h, nullptr);
         if (h->status == kJpegReady) {
@@ -235,26 +238,144 @@ TEST_F(JpegBridgeTest, AFileThatCannotBeWrittenFails) {
     file->Release();
 }
 
-// The decoded colours over the caller's spare bytes, for widths on both sides of the four pixels the
-// vector road takes at a time and rows starting at every byte offset: every colour byte from the decoder,
-// every spare byte and every byte past the row as they were.
-TEST(JpegBridgeMerge, ColoursTakenSpareBytesKept) {
-    for (int offset = 0; offset < 4; ++offset)
-        for (int32_t width : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 33}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << ", offset " << offset);
-            std::vector<uint8_t> decoded(size_t(4 * width + 8)), row(size_t(4 * width + 8));
-            for (size_t i = 0; i < decoded.size(); ++i) {
-                decoded[i] = uint8_t(i * 7 + 1);
-                row[i] = uint8_t(0xC0 ^ i * 13);
-            }
-            const std::vector<uint8_t> before = row;
-            jpeg_merge_colour_row(row.data() + offset, decoded.data() + offset, width);
-            for (size_t i = 0; i < row.size(); ++i) {
-                const size_t at = i - size_t(offset);
-                const bool colour = i >= size_t(offset) && at < size_t(4 * width) && at % 4 != 3;
-                ASSERT_EQ(row[i], colour ? decoded[i] : before[i]) << "byte " << i;
+// A colour file of width by height written by the library itself: baseline, progressive, or with a
+// restart marker after every block row.
+enum class BridgeFileKind { baseline, progressive, restarts };
+
+void write_bridge_library_colour(const std::string& path, int width, int height, BridgeFileKind kind) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, f);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 80, TRUE);
+    if (kind == BridgeFileKind::progressive) jpeg_simple_progression(&info);
+    if (kind == BridgeFileKind::restarts) info.restart_in_rows = 1;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(3 * width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            row[size_t(3 * x)] = uint8_t(x * 5 + y);
+            row[size_t(3 * x + 1)] = uint8_t((x ^ y) * 3);
+            row[size_t(3 * x + 2)] = uint8_t(y * 11 - x);
+        }
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(f);
+}
+
+// The library's own rows of the file, blue, green, red and a spare byte.
+std::vector<uint8_t> library_bgrx_rows(const std::string& path) {
+    std::vector<uint8_t> rows;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return rows;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    const size_t stride = size_t(info.output_width) * 4;
+    rows.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW p = rows.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(f);
+    return rows;
+}
+
+// Every colour row through the bridge is the library's own, at widths on both sides of the pixels the
+// merge takes a step, in files of each kind, into one buffer used again (as the program reads) and into
+// the rows of a whole picture; the caller's spare bytes stay as they were.
+TEST_F(JpegBridgeTest, ColourRowsAreTheLibrarys) {
+    const struct {
+        const char* name;
+        BridgeFileKind kind;
+    } kinds[] = {{"baseline", BridgeFileKind::baseline},
+                 {"progressive", BridgeFileKind::progressive},
+                 {"restart markers", BridgeFileKind::restarts}};
+    for (const auto& k : kinds)
+        for (int width : {1, 7, 8, 9, 16, 23, 33, 250}) {
+            SCOPED_TRACE(testing::Message() << k.name << ", width " << width);
+            const int height = 19;
+            const std::string path = dir_ + "/library.jpg";
+            write_bridge_library_colour(path, width, height, k.kind);
+            const std::vector<uint8_t> expected = library_bgrx_rows(path);
+            ASSERT_EQ(expected.size(), size_t(4 * width * height));
+            for (const bool whole : {false, true}) {
+                SCOPED_TRACE(whole ? "whole picture" : "one row buffer");
+                jpeg_bridge_handle* h = JpegReadCreate(path.c_str());
+                ASSERT_NE(h, nullptr);
+                ASSERT_EQ(h->status, kJpegReady);
+                ASSERT_EQ(h->row_bytes, 4 * width);
+                const size_t stride = size_t(4 * width);
+                std::vector<uint8_t> rows(whole ? stride * size_t(height) : stride);
+                for (size_t i = 0; i < rows.size(); ++i)
+                    rows[i] = uint8_t(0x3C + i * 29);
+                for (int y = 0; y < height; ++y) {
+                    uint8_t* row = rows.data() + (whole ? stride * size_t(y) : 0);
+                    const std::vector<uint8_t> before(row, row + stride);
+                    ASSERT_EQ(JpegReadScanline(h, row), 0) << "row " << y;
+                    for (size_t i = 0; i < stride; ++i)
+                        ASSERT_EQ(row[i], i % 4 == 3 ? before[i] : expected[stride * size_t(y) + i])
+                            << "row " << y << ", byte " << i;
+                }
+                EXPECT_EQ(JpegReadDestroy(h), 0);
             }
         }
+}
+
+// The decoded colours over the caller's spare bytes, by each road the merge takes, for widths on both
+// sides of the four and eight pixels the vector roads take at a time and rows starting at every byte
+// offset: every colour byte from the decoder, every spare byte and every byte past the row as they were.
+TEST(JpegBridgeMerge, ColoursTakenSpareBytesKept) {
+    const struct {
+        const char* name;
+        void (*merge)(uint8_t*, const uint8_t*, int32_t);
+        bool runs;
+    } roads[] = {
+        {"chosen", jpeg_merge_colour_row, true},
+        {"four pixels a step", jpeg_merge_colour_row_narrow, true},
+        {"eight pixels a step", jpeg_merge_colour_row_wide, jpeg_merge_wide_available()},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!road.runs) {
+            GTEST_LOG_(INFO) << "the processor has no AVX2: the eight-pixel road is not taken here";
+            continue;
+        }
+        for (int offset = 0; offset < 4; ++offset)
+            for (int32_t width : {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 23, 24, 25, 33, 2047}) {
+                SCOPED_TRACE(testing::Message() << "width " << width << ", offset " << offset);
+                std::vector<uint8_t> decoded(size_t(4 * width + 8)), row(size_t(4 * width + 8));
+                for (size_t i = 0; i < decoded.size(); ++i) {
+                    decoded[i] = uint8_t(i * 7 + 1);
+                    row[i] = uint8_t(0xC0 ^ i * 13);
+                }
+                const std::vector<uint8_t> before = row;
+                road.merge(row.data() + offset, decoded.data() + offset, width);
+                for (size_t i = 0; i < row.size(); ++i) {
+                    const size_t at = i - size_t(offset);
+                    const bool colour = i >= size_t(offset) && at < size_t(4 * width) && at % 4 != 3;
+                    ASSERT_EQ(row[i], colour ? decoded[i] : before[i]) << "byte " << i;
+                }
+            }
+    }
 }
 
 } // namespace
