@@ -753,35 +753,51 @@ void fill_region_to_selection(bool clear_unmarked) {
             _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), top));
         }
     };
-    // Whether a written row holds an unselected pixel, sixteen bytes at a time.
-    const auto any_unselected = [](const uint32_t* row, int32_t count) {
-        const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    // The region_row flags of a written row, sixteen bytes at a time: the top bytes, offset by 0x80 so that
+    // signed comparisons order them.
+    const auto row_flags = [](const uint32_t* row, int32_t count) {
+        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i all = _mm_set1_epi32(0x7f), ones = _mm_set1_epi32(-1);
+        __m128i unselected = _mm_setzero_si128(), outside = _mm_setzero_si128(),
+                selected = _mm_setzero_si128();
         int32_t i = 0;
         for (; i + 4 <= count; i += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, top), top)) != 0) return true;
+            const __m128i tops = _mm_srai_epi32(
+                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), flip), 24);
+            const __m128i full = _mm_cmpeq_epi32(tops, all);
+            unselected = _mm_or_si128(unselected, full);
+            selected = _mm_or_si128(selected, _mm_andnot_si128(full, ones));
+            outside = _mm_or_si128(outside, _mm_cmpgt_epi32(tops, ones));
         }
-        for (; i < count; ++i)
-            if ((row[i] >> 24) == 0xff) return true;
-        return false;
+        uint8_t flags = static_cast<uint8_t>((_mm_movemask_epi8(unselected) ? region_row_unselected : 0) |
+                                             (_mm_movemask_epi8(outside) ? region_row_outside : 0) |
+                                             (_mm_movemask_epi8(selected) ? region_row_selected : 0));
+        for (; i < count; ++i) {
+            const uint32_t top = row[i] >> 24;
+            flags |= top == 0xff ? region_row_unselected : region_row_selected;
+            if (top >= 0x80) flags |= region_row_outside;
+        }
+        return flags;
     };
-    std::free(g_fill_region.unselected_rows);
-    g_fill_region.unselected_rows = nullptr;
+    std::free(g_fill_region.written_rows);
+    g_fill_region.written_rows = nullptr;
     const int32_t first_row = std::max<int32_t>({f.top, 0, -g_fill_region.origin_v});
     const int32_t end_row =
         std::min<int32_t>({f.bottom, g_fill_region.rows, doc->height - g_fill_region.origin_v});
-    if (clear_unmarked && first_row < end_row) {
-        g_fill_region.unselected_rows = static_cast<uint8_t*>(std::calloc(size_t(end_row - first_row), 1));
-        g_fill_region.unselected_top = first_row + g_fill_region.origin_v;
-        g_fill_region.unselected_count = end_row - first_row;
+    const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
+    const int32_t to =
+        std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
+    if (clear_unmarked && first_row < end_row && from < to) {
+        g_fill_region.written_rows = static_cast<uint8_t*>(std::calloc(size_t(end_row - first_row), 1));
+        g_fill_region.written_top = first_row + g_fill_region.origin_v;
+        g_fill_region.written_count = end_row - first_row;
+        g_fill_region.written_left = from + g_fill_region.origin_h;
+        g_fill_region.written_right = to + g_fill_region.origin_h;
     }
     for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
         const int32_t cy = y + g_fill_region.origin_v;
         if (cy < 0 || cy >= doc->height) continue;
-        // The marked pixels of the row that land on the canvas.
-        const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
-        const int32_t to =
-            std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
+        // The marked pixels of the row that land on the canvas lie in [from, to).
         if (from >= to) continue;
         const uint8_t* bits = g_fill_region.region_bits +
                               static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
@@ -818,8 +834,8 @@ void fill_region_to_selection(bool clear_unmarked) {
             }
             mask_row[i] = (mask_row[i] & 0x00ffffffu) | top_of(colours[i]);
         }
-        if (g_fill_region.unselected_rows != nullptr)
-            g_fill_region.unselected_rows[y - first_row] = any_unselected(mask_row, count) ? 1 : 0;
+        if (g_fill_region.written_rows != nullptr)
+            g_fill_region.written_rows[y - first_row] = row_flags(mask_row, count);
         // On the canvas the row read holds the colours as they are, so it goes back whole.
         if (on_canvas)
             canvas_plane->pb_put(static_cast<short>(cy), static_cast<short>(first), static_cast<short>(count),
@@ -862,8 +878,8 @@ void free_fill_buffers() {
     std::free(g_fill_region.row_buffer);
     g_fill_region.region_bits = nullptr;
     g_fill_region.row_buffer = nullptr;
-    std::free(g_fill_region.unselected_rows);
-    g_fill_region.unselected_rows = nullptr;
+    std::free(g_fill_region.written_rows);
+    g_fill_region.written_rows = nullptr;
     free_region_rows();
     free_span_stack();
 }
