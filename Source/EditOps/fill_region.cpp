@@ -237,10 +237,41 @@ void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
     }
 }
 
-// Reads and tests row y into its match bits.
+// Whether the test reads the target's pixels as they are stored: then a row is tested where it lies.
+bool tests_stored_pixels() {
+    const fill_region_state& f = g_fill_region;
+    if (f.mask_channel_mode && f.match_mode != region_match_threshold) return false;
+    return f.match_mode == region_match_threshold || f.target == static_cast<picture*>(f.doc) ||
+           (!f.composite_over_white && !f.compare_coverage);
+}
+
+// Reads and tests row y into its match bits: where the pixels are tested as stored, each tile's share
+// where it lies (shares start on whole bytes of the bits), else through a copy with the conversions.
 [[gnu::noinline]] void make_row_matches(int32_t y, uint8_t* bits) {
-    read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
-    pack_row_matches(g_region_rows.pixels, g_fill_region.columns, bits);
+    IPictureDatabase* db = target_plane();
+    bool tested = false;
+    if (db != nullptr && tests_stored_pixels()) {
+        struct row_bits {
+            uint8_t* bits;
+            bool whole;
+        } into{bits, true};
+        db->pb_read_in_place(
+            static_cast<short>(y), 0, static_cast<short>(g_fill_region.columns),
+            [](void* context, const uint32_t* pixels, int done, int n) {
+                auto* r = static_cast<row_bits*>(context);
+                if ((done & 7) != 0) {
+                    r->whole = false;
+                    return;
+                }
+                pack_row_matches(pixels, n, r->bits + (done >> 3));
+            },
+            &into);
+        tested = into.whole;
+    }
+    if (!tested) {
+        read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
+        pack_row_matches(g_region_rows.pixels, g_fill_region.columns, bits);
+    }
     g_region_rows.ready[y] = 1;
 }
 
@@ -343,11 +374,25 @@ int32_t take_next_free(const free_row& r, int32_t x, int32_t hi) {
     return hi + 1;
 }
 
+// Whether the 64 pixels of bytes [at, at + 8) are all free; then they are marked.
+inline bool take_free_64(const free_row& r, int32_t at) {
+    uint64_t matches = 0, marked = 0;
+    std::memcpy(&matches, r.matches + at, 8);
+    std::memcpy(&marked, r.marked + at, 8);
+    if ((matches & ~marked) != ~uint64_t{0}) return false;
+    std::memset(r.marked + at, 0xff, 8);
+    return true;
+}
+
 // Marks the free pixels from x rightwards; the first pixel left out.
 int32_t take_free_right(const free_row& r, int32_t x) {
     if (x < r.left) return x;
     while (x < r.right) {
         const int32_t at = x >> 3;
+        if ((x & 7) == 0 && x + 64 <= r.right && take_free_64(r, at)) {
+            x += 64;
+            continue;
+        }
         if ((x & 7) == 0 && x + 8 <= r.right && free_bits(r, at) == 0xff) {
             r.marked[at] = 0xff;
             x += 8;
@@ -366,6 +411,10 @@ int32_t take_free_left(const free_row& r, int32_t x) {
     if (x >= r.right) return x + 1;
     while (x >= r.left) {
         const int32_t at = x >> 3;
+        if ((x & 7) == 7 && x - 63 >= r.left && take_free_64(r, at - 7)) {
+            x -= 64;
+            continue;
+        }
         if ((x & 7) == 7 && x - 7 >= r.left && free_bits(r, at) == 0xff) {
             r.marked[at] = 0xff;
             x -= 8;
