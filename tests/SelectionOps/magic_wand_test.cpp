@@ -667,6 +667,95 @@ TEST_F(WandMask, AnAntialiasedNewSelectionEqualsOneAddedToAnEmptyMask) {
     }
 }
 
+// On a watercolour layer the wand tests the layer's colours over white and writes the canvas mask where
+// the layer lies: layers placed off the tile and byte grids, reaching past the canvas's edges.
+TEST_F(WandMask, AWatercolourLayerSelectsByItsColoursOverWhiteWhereItLies) {
+    const struct {
+        const char* what;
+        int16_t origin_h, origin_v, height, width;
+        int x, y, tolerance;
+        bool contiguous, antialias;
+    } cases[] = {
+        {"inside the canvas, off the grids, across a seam", 37, 23, 150, 250, 5, 5, 0, true, false},
+        {"past the left and bottom edges", -21, 131, 150, 290, 60, 20, 24, true, true},
+        {"past the right edge, every match", 101, -7, 100, 260, 3, 30, 0, false, false},
+        {"every match near white", 101, 50, 200, 180, 3, 30, 40, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture* layer = new_picture(c.height, c.width, 0xff000000u);
+        ASSERT_NE(layer, nullptr);
+        layer->kind = picture_kind_water_color;
+        layer->origin_h = c.origin_h;
+        layer->origin_v = c.origin_v;
+        std::vector<uint32_t> paint(static_cast<size_t>(c.width * c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                paint[static_cast<size_t>(y * c.width + x)] =
+                    picture_[static_cast<size_t>(((y * 7) % kHeight) * kWidth + (x * 3) % kWidth)];
+        for (int y = 0; y < c.height; ++y)
+            slot_database(layer->image_plane)
+                ->pb_put(static_cast<short>(y), 0, c.width, &paint[static_cast<size_t>(y * c.width)]);
+        doc_->current_layer = layer;
+        use_settings(c.tolerance, 0, c.antialias, c.contiguous, 0);
+        const std::vector<uint32_t> before = pixels();
+        sample_wand_seed(layer, c.x, c.y);
+        g_wand.sampled = true;
+        ASSERT_TRUE(apply_magic_wand(false));
+        if (!c.antialias) {
+            // The layer's pixels over white that join, by the plain breadth-first growth.
+            std::vector<uint8_t> marked(paint.size(), 0);
+            const auto joins = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < c.width && y < c.height &&
+                       !marked[static_cast<size_t>(y * c.width + x)] &&
+                       wand_color_in_set(wand_over_white(paint[static_cast<size_t>(y * c.width + x)]));
+            };
+            if (c.contiguous) {
+                std::vector<std::pair<int, int>> queue{{c.x, c.y}};
+                marked[static_cast<size_t>(c.y * c.width + c.x)] = 1;
+                for (size_t head = 0; head < queue.size(); ++head) {
+                    const auto [x, y] = queue[head];
+                    for (const auto& [nx, ny] :
+                         {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1}, std::pair{x, y + 1}})
+                        if (joins(nx, ny)) {
+                            marked[static_cast<size_t>(ny * c.width + nx)] = 1;
+                            queue.emplace_back(nx, ny);
+                        }
+                }
+            } else {
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                        if (joins(x, y)) marked[static_cast<size_t>(y * c.width + x)] = 1;
+            }
+            std::vector<uint32_t> want = before;
+            for (uint32_t& p : want)
+                p |= 0xff000000u;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const int cx = x + c.origin_h, cy = y + c.origin_v;
+                    if (!marked[static_cast<size_t>(y * c.width + x)] || cx < 0 || cy < 0 || cx >= kWidth ||
+                        cy >= kHeight)
+                        continue;
+                    uint32_t v = wand_over_white(paint[static_cast<size_t>(y * c.width + x)]);
+                    wand_mask_value(&v);
+                    uint32_t& p = want[static_cast<size_t>(cy * kWidth + cx)];
+                    p = (p & 0x00ffffffu) | (v & 0xff000000u);
+                }
+            const std::vector<uint32_t> got = pixels();
+            int wrong = 0;
+            for (size_t i = 0; i < got.size() && wrong < 5; ++i)
+                if (got[i] != want[i]) {
+                    ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << std::hex << " is 0x"
+                                  << got[i] << ", not 0x" << want[i];
+                    ++wrong;
+                }
+        }
+        expect_outline_as_traced();
+        doc_->current_layer = nullptr;
+        dispose_picture(layer);
+    }
+}
+
 TEST(WandBitmaps, ClearZerosTheBlockAndFreeGivesNull) {
     auto* bitmap = reinterpret_cast<wand_bitmap*>(alloc_ptr_clear(sizeof(wand_bitmap)));
     ASSERT_NE(bitmap, nullptr);
