@@ -90,7 +90,8 @@ void antialias_wand_edges(Rect area, std::vector<uint8_t>* written, int32_t writ
     area.left = std::max<int16_t>(area.left, 0);
     area.bottom = std::min(area.bottom, c->height);
     area.right = std::min(area.right, c->width);
-    blur_wand_membership();
+    // The blurred set is built when the first edge pixel needs it: a solid selection has none.
+    bool blurred = false;
     const int32_t width = area.right - area.left;
     if (width > 0 && area.top < area.bottom) {
         // Three rows of width + 2, the first and last pixel repeated at both ends, each as read (before
@@ -158,6 +159,10 @@ void antialias_wand_edges(Rect area, std::vector<uint8_t>* written, int32_t writ
                     br != 255)
                     continue;
                 uint32_t valued = current[i];
+                if (!blurred) {
+                    blur_wand_membership();
+                    blurred = true;
+                }
                 wand_mask_value(&valued);
                 const int32_t q = m(valued);
                 const int32_t next = (30 * (l + r + a + b) + 22 * (al + ar + bl + br) + 48 * q) >> 8;
