@@ -818,31 +818,32 @@ void fill_region_to_selection(bool clear_unmarked) {
         const uint32_t v = (*p & 0x00ffffffu) | top;
         if (v != *p) *p = v;
     };
-    // The region_row flags of a written row, sixteen bytes at a time: the top bytes, offset by 0x80 so that
-    // signed comparisons order them.
+    // The region_row flags of a written row from the least and most of its top bytes, sixteen bytes at a
+    // time: the other bytes held at 255 for the least and at 0 for the most.
     const auto row_flags = [](const uint32_t* row, int32_t count) {
-        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
-        const __m128i all = _mm_set1_epi32(0x7f), ones = _mm_set1_epi32(-1);
-        __m128i unselected = _mm_setzero_si128(), outside = _mm_setzero_si128(),
-                selected = _mm_setzero_si128();
+        const __m128i tops = _mm_set1_epi32(static_cast<int>(0xff000000u)), rest = _mm_set1_epi32(0x00ffffff);
+        __m128i least = _mm_set1_epi8(static_cast<char>(0xff)), most = _mm_setzero_si128();
         int32_t i = 0;
         for (; i + 4 <= count; i += 4) {
-            const __m128i tops = _mm_srai_epi32(
-                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)), flip), 24);
-            const __m128i full = _mm_cmpeq_epi32(tops, all);
-            unselected = _mm_or_si128(unselected, full);
-            selected = _mm_or_si128(selected, _mm_andnot_si128(full, ones));
-            outside = _mm_or_si128(outside, _mm_cmpgt_epi32(tops, ones));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            least = _mm_min_epu8(least, _mm_or_si128(p, rest));
+            most = _mm_max_epu8(most, _mm_and_si128(p, tops));
         }
-        uint8_t flags = static_cast<uint8_t>((_mm_movemask_epi8(unselected) ? region_row_unselected : 0) |
-                                             (_mm_movemask_epi8(outside) ? region_row_outside : 0) |
-                                             (_mm_movemask_epi8(selected) ? region_row_selected : 0));
+        alignas(16) uint32_t lanes_least[4], lanes_most[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes_least), least);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes_most), most);
+        uint32_t low = 0xff, high = 0;
+        for (int k = 0; k < 4; ++k) {
+            low = std::min(low, lanes_least[k] >> 24);
+            high = std::max(high, lanes_most[k] >> 24);
+        }
         for (; i < count; ++i) {
-            const uint32_t top = row[i] >> 24;
-            flags |= top == 0xff ? region_row_unselected : region_row_selected;
-            if (top >= 0x80) flags |= region_row_outside;
+            low = std::min(low, row[i] >> 24);
+            high = std::max(high, row[i] >> 24);
         }
-        return flags;
+        return static_cast<uint8_t>((high == 0xff ? region_row_unselected : 0) |
+                                    (high >= 0x80 ? region_row_outside : 0) |
+                                    (low != 0xff ? region_row_selected : 0));
     };
     std::free(g_fill_region.written_rows);
     g_fill_region.written_rows = nullptr;
