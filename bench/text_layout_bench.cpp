@@ -15,6 +15,10 @@
 // character's coverage from one drawing to the next, as the program does between refreshes of a text
 // layer, FreeType keeping a bitmap per glyph and fraction of a pixel. Before timing, the pages are
 // compared pixel by pixel (ours flattens curves into chords: a few levels apart at the edges of the ink).
+//
+// Opening a text: the page assigned and drawn once with nothing kept, against HarfBuzz shaping it and
+// FreeType drawing it with its outlines kept, so that what the assignment leaves to the first drawing
+// shows.
 #include <benchmark/benchmark.h>
 
 #include <ft2build.h>
@@ -566,6 +570,33 @@ void BM_freetype_outlines_kept_bitmap(benchmark::State& state) {
     });
 }
 
+// Opening a text: the page assigned and then drawn once with nothing kept, so that work the assignment
+// leaves to the first drawing (a glyph's own copy of its outline) is timed with it; against HarfBuzz
+// shaping the page and FreeType drawing it, outlines kept.
+void BM_ours_set_text_then_draw(benchmark::State& state) {
+    std::vector<uint32_t> mine(size_t(kPageWidth) * kPageHeight), theirs(mine.size());
+    if (!drawings_agree(state, mine, theirs)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 0; k < kBlocks; ++k)
+            set_text(ours().layers[k]->block, "");
+        clear_coverage_cache();
+        state.ResumeTiming();
+        ours().assign(false);
+        ours().draw(mine);
+        benchmark::DoNotOptimize(mine.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(page_characters()));
+}
+
+void BM_harfbuzz_shape_then_freetype_draw(benchmark::State& state) {
+    time_drawing(state, [](std::vector<uint32_t>&, std::vector<uint32_t>& theirs) {
+        benchmark::DoNotOptimize(peer().lay_out(false));
+        peer().draw(theirs);
+        benchmark::DoNotOptimize(theirs.data());
+    });
+}
+
 void BM_freetype_bitmaps_kept(benchmark::State& state) {
     time_drawing(state, [](std::vector<uint32_t>&, std::vector<uint32_t>& theirs) {
         peer().redraw(theirs);
@@ -583,6 +614,8 @@ BENCHMARK(BM_freetype_outlines_kept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_freetype_outlines_kept_bitmap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ours_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_freetype_bitmaps_kept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ours_set_text_then_draw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_harfbuzz_shape_then_freetype_draw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -611,5 +644,9 @@ int main(int argc, char** argv) {
         report("BM_freetype_outlines_kept_bitmap", "FreeType", {"BM_ours_draw_nothing_kept"});
         std::printf("Redraw: FreeType, bitmaps kept, time / ours keeping coverage\n");
         report("BM_freetype_bitmaps_kept", "FreeType", {"BM_ours_draw"});
+        std::printf("A text opened, assigned and drawn once: HarfBuzz shaping and FreeType drawing, outlines "
+                    "kept, time / ours\n");
+        report("BM_harfbuzz_shape_then_freetype_draw", "HarfBuzz and FreeType",
+               {"BM_ours_set_text_then_draw"});
     });
 }

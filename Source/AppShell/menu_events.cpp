@@ -216,7 +216,7 @@ OSStatus handle_wheel_event(EventRef event) {
         if (c->current_layer) {
             set_opacity_field(wheel_opacity(layer_opacity_value, delta));
             set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
-            apply_opacity_to_selected_layers();
+            apply_wheel_opacity_to_selected_layers();
         }
         break;
     case kWheelCommand | kWheelShift | kWheelOption:

@@ -92,7 +92,11 @@ const named_case_row kCases[] = {
     {396, [](call_t c) { index_case(c, set_expression_size); }},
     {397, [](call_t c) { index_case(c, set_expression_volume); }},
     {399, [](call_t c) { index_case(c, set_bucket_fill_source); }},
-    {404, [](call_t c) { value_case(c, set_opacity_field, apply_opacity_to_selected_layers); }},
+    {404,
+     [](call_t c) {
+         drag_value_case(c, set_opacity_field, track_opacity_of_selected_layers,
+                         apply_opacity_to_selected_layers);
+     }},
     {406, [](call_t c) { index_case(c, select_gradient_by_index); }},
     {407, [](call_t c) { index_case(c, set_gradient_order); }},
     {408, [](call_t c) { index_case(c, set_gradient_type); }},

@@ -576,8 +576,10 @@ bool CScanConverter::BeginBlock(int32_t rows_in_block) {
         const int32_t y_side = int32_t(ly + q + (2 * r >= run ? 1 : 0));
         int32_t* cell = row.cells + column;
         const int32_t left_dy = std::abs(y_side - ly), right_dy = std::abs(ry - y_side);
-        if (left_dy != 0) add_area_and_cover(cell, left_dy, int32_t(lo - (side - kCell)), kCell, sign);
-        if (right_dy != 0) add_area_and_cover(cell + 1, right_dy, 0, int32_t(hi - side), sign);
+        // A side of no height adds nothing: both are added unasked, so that nothing waits on the division
+        // to choose the way on.
+        add_area_and_cover(cell, left_dy, int32_t(lo - (side - kCell)), kCell, sign);
+        add_area_and_cover(cell + 1, right_dy, 0, int32_t(hi - side), sign);
     } else if (x0 < x1) {
         AddAcrossColumns(row, x0, y0, int64_t(y1) - y0, int64_t(x1) - x0, x0, y0, x1, y1, sign);
     } else {

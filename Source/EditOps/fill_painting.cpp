@@ -16,6 +16,7 @@
 #include "EditOps/fill_region.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "GessaryRIPLib/RIPCombine.h"
 #include "Libraries/weave_library.h"
 #include "Pictures/picture.h"
 #include "Pictures/plane_access.h"
@@ -71,15 +72,16 @@ struct nibble_masks {
 };
 const nibble_masks g_nibble_masks;
 
-// existing[i] takes source[i] (but for the kept bits) where pixel first + i is marked: four pixels at a
-// time without a branch, since regions of short runs mix marked and unmarked pixels in every byte.
+// out[i] is existing[i], taking source[i] (but for the kept bits) where pixel first + i is marked: four
+// pixels at a time without a branch, since regions of short runs mix marked and unmarked pixels in every
+// byte.
 void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
-                         const uint32_t* source, uint32_t* existing) {
+                         const uint32_t* source, const uint32_t* existing, uint32_t* out) {
     int32_t i = 0;
     const auto one = [&](int32_t k) {
         const int32_t x = first + k;
         const uint32_t take = (0u - ((static_cast<uint32_t>(bits[x >> 3]) >> (7 - (x & 7))) & 1u)) & ~keep;
-        existing[k] = (existing[k] & ~take) | (source[k] & take);
+        out[k] = (existing[k] & ~take) | (source[k] & take);
     };
     for (; i < count && ((first + i) & 3) != 0; ++i)
         one(i);
@@ -89,14 +91,31 @@ void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint
         const uint32_t nibble = (static_cast<uint32_t>(bits[x >> 3]) >> (4 - (x & 4))) & 15u;
         const __m128i take = _mm_and_si128(
             _mm_load_si128(reinterpret_cast<const __m128i*>(g_nibble_masks.lanes[nibble])), kept);
-        auto* at = reinterpret_cast<__m128i*>(existing + i);
-        const __m128i old_pixels = _mm_loadu_si128(at);
+        const __m128i old_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(existing + i));
         const __m128i new_pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-        _mm_storeu_si128(at,
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_andnot_si128(take, old_pixels), _mm_and_si128(take, new_pixels)));
     }
     for (; i < count; ++i)
         one(i);
+}
+
+// The row pb_combine merges into: its mark bits, its first column, the kept bits, the source pixels and
+// the row buffer, both from the first column on.
+struct merging_row {
+    const uint8_t* bits;
+    int32_t first;
+    uint32_t keep;
+    const uint32_t* source;
+    uint32_t* existing;
+};
+merging_row g_merging{};
+
+// A share of the row, merged from its tile into the row buffer.
+void merge_as_read(uint32_t* dst, uint32_t* src, short count) {
+    const merging_row& m = g_merging;
+    const ptrdiff_t at = dst - m.existing;
+    merge_marked_pixels(m.bits, m.first + static_cast<int32_t>(at), count, m.keep, m.source + at, src, dst);
 }
 
 // Calls paint (y, k, count) for each maximal run of marked pixels of the filled bounds.
@@ -362,12 +381,13 @@ bool paint_region_plain() {
         int32_t first = 0, last = 0;
         if (!marked_span(y, b.left, b.right, &first, &last)) continue;
         const int32_t count = last - first + 1;
-        db->pb_get(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
         if (!one_colour)
             make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count,
                                  source);
-        const uint8_t* bits = paint_region_row(y);
-        merge_marked_pixels(bits, first, count, keep, source, existing);
+        // The pixels are merged as they are read, each tile's share where it lies.
+        g_merging = merging_row{paint_region_row(y), first, keep, source, existing};
+        db->pb_combine(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing,
+                       merge_as_read);
         db->pb_put(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
     }
     return true;

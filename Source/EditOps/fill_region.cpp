@@ -10,8 +10,10 @@
 #include "Controls/dialog_utilities.h"
 #include "EditOps/fill_tool_settings.h"
 #include "GessaryRIPLib/GessaryRIPLib.h"
+#include "GessaryRIPLib/RIPCombine.h"
 #include "Pictures/picture.h"
 #include "Pictures/seed_fill.h"
+#include "Pictures/seed_fill_engine.h"
 #include "Platform/DAR32_14/dar_dialogs.h"
 #include "Platform/DAR32_14/dar_events.h"
 #include "Platform/DAR32_14/dar_windows.h"
@@ -152,11 +154,23 @@ struct reversed_bytes {
 };
 const reversed_bytes g_reversed;
 
-// The exact match, eight pixels a step: (v & care) == seed.
+// The exact match, sixteen pixels a step: (v & care) == seed.
 void pack_equal_matches(const uint32_t* values, int32_t count, uint8_t* bits, uint32_t care, uint32_t seed) {
     const __m128i care4 = _mm_set1_epi32(static_cast<int>(care)),
                   seed4 = _mm_set1_epi32(static_cast<int>(seed));
+    const auto four = [&](int32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + at));
+        return _mm_cmpeq_epi32(_mm_and_si128(v, care4), seed4);
+    };
     int32_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        // Lane masks narrowed to one byte a pixel, in order: a bit a pixel, the first lowest.
+        const __m128i lanes = _mm_packs_epi16(_mm_packs_epi32(four(x), four(x + 4)),
+                                              _mm_packs_epi32(four(x + 8), four(x + 12)));
+        const int mask = _mm_movemask_epi8(lanes);
+        bits[x >> 3] = g_reversed.of[mask & 0xff];
+        bits[(x >> 3) + 1] = g_reversed.of[(mask >> 8) & 0xff];
+    }
     for (; x + 8 <= count; x += 8) {
         const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), care4);
         const __m128i b =
@@ -237,38 +251,42 @@ void pack_row_matches(const uint32_t* values, int32_t count, uint8_t* bits) {
     }
 }
 
-// Whether the test reads the target's pixels as they are stored: then a row is tested where it lies.
+// Whether the test reads the image plane's pixels as they are stored.
 bool tests_stored_pixels() {
     const fill_region_state& f = g_fill_region;
     if (f.mask_channel_mode && f.match_mode != region_match_threshold) return false;
-    return f.match_mode == region_match_threshold || f.target == static_cast<picture*>(f.doc) ||
+    if (f.match_mode == region_match_threshold) return true;
+    return f.target == nullptr || f.target == static_cast<picture*>(f.doc) ||
            (!f.composite_over_white && !f.compare_coverage);
 }
 
-// Reads and tests row y into its match bits: where the pixels are tested as stored, each tile's share
-// where it lies (shares start on whole bytes of the bits), else through a copy with the conversions.
+// The bits of the row being made, for pack_in_place.
+uint8_t* g_packing_bits = nullptr;
+
+// A share of the row, where its tile holds it: dst stands for its place in the row, counted from the
+// row buffer; shares start on whole bytes of the bits (tiles are a multiple of eight pixels wide).
+void pack_in_place(uint32_t* dst, uint32_t* src, short count) {
+    const ptrdiff_t at = dst - g_region_rows.pixels;
+    if (at % 8 == 0) {
+        pack_row_matches(src, count, g_packing_bits + at / 8);
+        return;
+    }
+    std::copy_n(src, count, dst);
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t& byte = g_packing_bits[(at + i) >> 3];
+        const uint8_t bit = static_cast<uint8_t>(0x80 >> ((at + i) & 7));
+        byte = value_matches(src[i]) ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+    }
+}
+
+// Reads and tests row y into its match bits: pixels tested as stored are tested in their tiles.
 [[gnu::noinline]] void make_row_matches(int32_t y, uint8_t* bits) {
     IPictureDatabase* db = target_plane();
-    bool tested = false;
     if (db != nullptr && tests_stored_pixels()) {
-        struct row_bits {
-            uint8_t* bits;
-            bool whole;
-        } into{bits, true};
-        db->pb_read_in_place(
-            static_cast<short>(y), 0, static_cast<short>(g_fill_region.columns),
-            [](void* context, const uint32_t* pixels, int done, int n) {
-                auto* r = static_cast<row_bits*>(context);
-                if ((done & 7) != 0) {
-                    r->whole = false;
-                    return;
-                }
-                pack_row_matches(pixels, n, r->bits + (done >> 3));
-            },
-            &into);
-        tested = into.whole;
-    }
-    if (!tested) {
+        g_packing_bits = bits;
+        db->pb_combine(static_cast<short>(y), 0, g_fill_region.columns, g_region_rows.pixels, pack_in_place);
+        g_packing_bits = nullptr;
+    } else {
         read_test_row(y, 0, g_fill_region.columns, g_region_rows.pixels);
         pack_row_matches(g_region_rows.pixels, g_fill_region.columns, bits);
     }
@@ -338,17 +356,18 @@ struct free_row {
     int32_t left = 0, right = 0; // the limit's columns, right exclusive
 };
 
+// The limit's columns of row y, kept to the target's.
 inline free_row row_of(int32_t y) {
     const Rect& a = g_fill_region.limit_rect;
     return free_row{cached_matches(y),
                     g_fill_region.region_bits +
                         static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride),
-                    a.left, a.right};
+                    std::max<int32_t>(a.left, 0), std::min<int32_t>(a.right, g_fill_region.columns)};
 }
 
 inline bool in_limit_rows(int32_t y) {
     const Rect& a = g_fill_region.limit_rect;
-    return y >= a.top && y < a.bottom;
+    return y >= a.top && y < a.bottom && y >= 0 && y < g_fill_region.rows;
 }
 
 inline uint8_t free_bits(const free_row& r, int32_t at) {
@@ -436,6 +455,136 @@ inline int32_t take_next_run(const free_row& r, int32_t x, int32_t lo, int32_t h
     return p == lo ? take_free_left(r, p - 1) : p;
 }
 
+// The span grower's free pixels (matching, unmarked, in the limit) in words of 64, the first pixel's bit
+// the most significant, each row made from the match and mark bits when the grower first comes to it.
+// Runs are found by bit scans and marked by clearing their bits, a word at a time; the marks go into the
+// region's bitmap when the growth ends. Every row has a zero word before it and the last one after it,
+// so that a scan stops at either end without a test.
+struct span_free_map {
+    uint64_t* words = nullptr;
+    uint8_t* made = nullptr; // 1 for a row whose words are made
+    int32_t row_words = 0;   // the words of a row with the zero word before it
+};
+span_free_map g_span_free;
+
+bool alloc_span_free() {
+    const fill_region_state& f = g_fill_region;
+    g_span_free.row_words = (f.columns + 63) / 64 + 1;
+    const size_t words = static_cast<size_t>(g_span_free.row_words) * static_cast<size_t>(f.rows) + 1;
+    if (!RIP_instance().GetTileManager().memory_prep(uint64_t(words) * 8 + uint64_t(f.rows))) return false;
+    g_span_free.words = static_cast<uint64_t*>(std::calloc(words, sizeof(uint64_t)));
+    g_span_free.made = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(f.rows), 1));
+    return g_span_free.words != nullptr && g_span_free.made != nullptr;
+}
+
+void free_span_free() {
+    std::free(g_span_free.words);
+    std::free(g_span_free.made);
+    g_span_free = span_free_map{};
+}
+
+// Eight bytes of a bit row from byte `at` as a word; bytes from `end` on read as 0.
+inline uint64_t bit_word(const uint8_t* row, int32_t at, int32_t end) {
+    uint64_t w = 0;
+    if (at + 8 <= end) {
+        std::memcpy(&w, row + at, sizeof w);
+        return __builtin_bswap64(w);
+    }
+    for (int32_t i = 0; i < 8; ++i)
+        w = w << 8 | (at + i < end ? row[at + i] : 0u);
+    return w;
+}
+
+// The limit's columns among the 64 pixels from `first` on.
+inline uint64_t limit_word(int32_t first, int32_t left, int32_t right) {
+    uint64_t w = ~uint64_t{0};
+    if (left > first) w &= left - first >= 64 ? 0 : ~uint64_t{0} >> (left - first);
+    if (right < first + 64) w &= right <= first ? 0 : ~(~uint64_t{0} >> (right - first));
+    return w;
+}
+
+inline uint64_t* span_free_words(int32_t y) {
+    return g_span_free.words + static_cast<size_t>(g_span_free.row_words) * static_cast<size_t>(y) + 1;
+}
+
+[[gnu::noinline]] void make_span_free_row(int32_t y) {
+    uint64_t* row = span_free_words(y);
+    g_span_free.made[y] = 1;
+    const fill_region_state& f = g_fill_region;
+    const uint8_t* matches = cached_matches(y);
+    const uint8_t* marked = f.region_bits + static_cast<size_t>(y) * static_cast<size_t>(f.region_stride);
+    const int32_t left = std::max<int32_t>(f.limit_rect.left, 0);
+    const int32_t right = std::min<int32_t>(f.limit_rect.right, f.columns);
+    for (int32_t k = 0; k < g_span_free.row_words - 1; ++k)
+        row[k] = bit_word(matches, 8 * k, f.region_stride) & ~bit_word(marked, 8 * k, f.region_stride) &
+                 limit_word(64 * k, left, right);
+}
+
+// The next run of [lo, hi] from x on in a row of free words (see seed_fill_run): found by bit scans and
+// marked by clearing its bits.
+inline int32_t take_free_run(uint64_t* row, int32_t columns, int32_t x, int32_t lo, int32_t hi,
+                             int32_t* right) {
+    if (x < 0) x = 0;
+    const int32_t end = std::min<int32_t>(hi, columns - 1);
+    if (x > end) return hi + 1;
+    int32_t k = x >> 6;
+    uint64_t w = row[k] & (~uint64_t{0} >> (x & 63));
+    const int32_t last = end >> 6;
+    while (w == 0) {
+        if (++k > last) return hi + 1;
+        w = row[k];
+    }
+    const int32_t p = (k << 6) + __builtin_clzll(w);
+    if (p > hi) return hi + 1;
+    // Rightwards to the first pixel that is not free: the zero word after the row stops it.
+    w = ~row[k] & (~uint64_t{0} >> (p & 63));
+    while (w == 0)
+        w = ~row[++k];
+    const int32_t e = (k << 6) + __builtin_clzll(w);
+    // Leftwards only from the span's first pixel: the zero word before the row stops it.
+    int32_t s = p;
+    if (p == lo) {
+        k = (p - 1) >> 6;
+        w = ~row[k] & (~uint64_t{0} << (63 - ((p - 1) & 63)));
+        while (w == 0)
+            w = ~row[--k];
+        s = (k << 6) + 64 - __builtin_ctzll(w);
+    }
+    // The run's bits cleared: mostly it lies in one word.
+    const int32_t first_word = s >> 6, last_word = (e - 1) >> 6;
+    const uint64_t head = ~uint64_t{0} >> (s & 63), tail = ~uint64_t{0} << (63 - ((e - 1) & 63));
+    if (first_word == last_word) {
+        row[first_word] &= ~(head & tail);
+    } else {
+        row[first_word] &= ~head;
+        for (int32_t i = first_word + 1; i < last_word; ++i)
+            row[i] = 0;
+        row[last_word] &= ~tail;
+    }
+    *right = e;
+    return s;
+}
+
+// The marks of the growth into the region's bitmap: a pixel of the limit was marked when it matches and
+// is no longer free.
+void write_span_marks() {
+    const fill_region_state& f = g_fill_region;
+    const int32_t left = std::max<int32_t>(f.limit_rect.left, 0);
+    const int32_t right = std::min<int32_t>(f.limit_rect.right, f.columns);
+    for (int32_t y = 0; y < f.rows; ++y) {
+        if (!g_span_free.made[y]) continue;
+        const uint64_t* row = span_free_words(y);
+        const uint8_t* matches = cached_matches(y);
+        uint8_t* marked = f.region_bits + static_cast<size_t>(y) * static_cast<size_t>(f.region_stride);
+        for (int32_t k = 0; k < g_span_free.row_words - 1; ++k) {
+            const uint64_t taken =
+                bit_word(matches, 8 * k, f.region_stride) & limit_word(64 * k, left, right) & ~row[k];
+            for (int32_t i = 0; i < 8 && 8 * k + i < f.region_stride; ++i)
+                marked[8 * k + i] = static_cast<uint8_t>(marked[8 * k + i] | (taken >> (56 - 8 * i)));
+        }
+    }
+}
+
 int32_t region_next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) {
     return in_limit_rows(y) ? take_next_run(row_of(y), x, lo, hi, right) : hi + 1;
 }
@@ -470,19 +619,48 @@ void end_growth_progress() {
     g_fill_region.progress_dialog = nullptr;
 }
 
-void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
-    Rect& b = g_fill_region.filled_bounds;
-    if (x_left < b.left) b.left = static_cast<int16_t>(x_left);
-    if (x_right >= b.right) b.right = static_cast<int16_t>(x_right + 1);
-    if (y < b.top) b.top = static_cast<int16_t>(y);
-    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
-    if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls != 0) return;
+// Every 1024th run: a user abort stops the fill; the progress dialog when due.
+[[gnu::noinline]] void poll_growth() {
     if (check_user_abort()) {
         g_fill_region.stopped = true;
         stop_seed_fill();
     }
     note_growth_progress();
 }
+
+inline void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
+    Rect& b = g_fill_region.filled_bounds;
+    if (x_left < b.left) b.left = static_cast<int16_t>(x_left);
+    if (x_right >= b.right) b.right = static_cast<int16_t>(x_right + 1);
+    if (y < b.top) b.top = static_cast<int16_t>(y);
+    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
+    if (++g_fill_region.progress_calls % kRunsBetweenAbortPolls == 0) poll_growth();
+}
+
+// The span grower's run test and run action over the free words, with what they read each time held
+// here rather than in the globals: the filled bounds and the run count go back when the growth ends.
+struct span_growth {
+    uint64_t* words;
+    const uint8_t* made;
+    int32_t row_words, columns;
+    int32_t top, bottom; // the limit's rows, kept to the target's
+    Rect bounds;
+    uint32_t runs;
+
+    int32_t next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) const {
+        if (y < top || y >= bottom) return hi + 1;
+        if (!made[y]) make_span_free_row(y);
+        return take_free_run(words + static_cast<size_t>(row_words) * static_cast<size_t>(y) + 1, columns, x,
+                             lo, hi, right);
+    }
+    void run(int32_t left, int32_t right, int32_t y) {
+        if (left < bounds.left) bounds.left = static_cast<int16_t>(left);
+        if (right >= bounds.right) bounds.right = static_cast<int16_t>(right + 1);
+        if (y < bounds.top) bounds.top = static_cast<int16_t>(y);
+        if (y >= bounds.bottom) bounds.bottom = static_cast<int16_t>(y + 1);
+        if (++runs % kRunsBetweenAbortPolls == 0) poll_growth();
+    }
+};
 
 bool add_span_block() {
     span_stack& s = g_spans;
@@ -699,8 +877,33 @@ void grow_region_spans(int32_t x, int32_t y) {
     seed_growth(x, y, true);
     set_user_abort_latched(false);
     start_growth_progress();
-    // Out of span memory or stopped, the region marked so far stays.
-    (void)seed_fill(x, y, region_next_run, region_grow_progress);
+    // Out of span memory or stopped, the region marked so far stays. Without room for the free words the
+    // runs are taken from the bitmaps as they are.
+    fill_region_state& f = g_fill_region;
+    if (alloc_span_free()) {
+        span_growth g{g_span_free.words,
+                      g_span_free.made,
+                      g_span_free.row_words,
+                      f.columns,
+                      std::max<int32_t>(f.limit_rect.top, 0),
+                      std::min<int32_t>(f.limit_rect.bottom, f.rows),
+                      f.filled_bounds,
+                      f.progress_calls};
+        (void)seed_fill_engine::fill_runs(
+            x, y,
+            [&g](int32_t from, int32_t lo, int32_t hi, int32_t row, int32_t* right) {
+                return g.next_run(from, lo, hi, row, right);
+            },
+            [&g](int32_t left, int32_t right, int32_t row) { g.run(left, right, row); });
+        f.filled_bounds = g.bounds;
+        f.progress_calls = g.runs;
+        write_span_marks();
+    } else {
+        (void)seed_fill_engine::fill_runs(
+            x, y, region_next_run,
+            [](int32_t left, int32_t right, int32_t row) { region_grow_progress(left, right, row); });
+    }
+    free_span_free();
     end_growth_progress();
 }
 

@@ -40,7 +40,6 @@ int16_t layer_depth_setting = 0;
 namespace {
 
 constexpr int16_t kLayerMethodCommand = 2;
-constexpr int16_t kApplyOpacityCommand = 212;
 constexpr int16_t kShapeMethodCommand = 211;
 constexpr int32_t kMostPathBytes = 100000000;
 constexpr int32_t kMoveHeader = kScriptTokenHeaderSize + 8;
@@ -107,40 +106,6 @@ void apply_shape_method_to_selection() {
     for_each_selected_layer_in(c, shape_method_step, false);
     mark_thumbnails_dirty(c, true);
     record_composite_method(layer_shape_method_setting);
-}
-
-uint16_t stored_opacity(int32_t value) {
-    return value < 0x10000 ? static_cast<uint16_t>(std::max(value, 0)) : 0xFFFF;
-}
-
-void set_layer_opacity(picture* layer);
-
-void set_layer_opacity_each(picture* owner) {
-    list_node* kids = layer_children(owner);
-    if (kids == nullptr || kids->next == nullptr) return;
-    for (list_node* n = kids->next; n != kids; n = n->next)
-        set_layer_opacity(as_picture(as_layer(n)));
-}
-
-void set_layer_opacity(picture* layer) {
-    canvas* c = current_canvas;
-    if (layer->kind == picture_kind_group) {
-        set_layer_opacity_each(layer);
-        return;
-    }
-    if (layer->kind == picture_kind_text) return;
-    const int32_t value = layer_opacity_value;
-    if (layer->kind == picture_kind_shape) {
-        as_shape(layer)->fill_opacity = stored_opacity(value);
-    } else {
-        if (undo_record* r = open_step(c, undo_kind_layer_opacity, kOpacityCommand)) {
-            r->other_layer = layer;
-            r->value_a = static_cast<int16_t>(layer->opacity);
-        }
-        layer->opacity = stored_opacity(value);
-    }
-    invalidate_layer(c, layer);
-    mark_thumbnails_dirty(c, true);
 }
 
 // The level of the list that holds the node after which something is inserted: 0 for the document's own.
@@ -340,15 +305,6 @@ void apply_depth_method() {
     invalidate_layer(c, l);
     mark_thumbnails_dirty(c, true);
     record_depth_method(layer_depth_setting);
-}
-
-void apply_opacity_to_selected_layers() {
-    canvas* c = current_canvas;
-    if (c == nullptr) return;
-    open_step(c, undo_kind_shape_attributes, kApplyOpacityCommand);
-    for_each_selected_layer_in(c, set_layer_opacity, false);
-    set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
-    record_opacity_token(layer_opacity_value);
 }
 
 void apply_layer_name_and_position(picture* layer, const unsigned char* name, int16_t dy, int16_t dx,

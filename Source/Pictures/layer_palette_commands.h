@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Pictures/layer_opacity_apply.h"
 #include "Pictures/picture.h"
 
 struct script_session;
@@ -35,8 +36,6 @@ void set_shape_method_setting(int16_t value);
 void apply_composite_method();
 bool set_depth_method(int16_t method);
 void apply_depth_method();
-// The opacity setting (16.16, 1.0 full) on every selected layer, each with its undo step, and recorded.
-void apply_opacity_to_selected_layers();
 
 // The layer's name (cut to 32 characters), a move by (dx, dy) and, for pixel kinds, its composite method.
 void apply_layer_name_and_position(picture* layer, const unsigned char* name, int16_t dy, int16_t dx,

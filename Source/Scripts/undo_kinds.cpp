@@ -622,6 +622,7 @@ bool apply_undo_record(undo_record* r) {
         break;
     case undo_kind_shape_attributes:
         exchange_shape_attributes(r);
+        exchange_layer_opacities(r);
         // The property bar's shape page and the layer fields show the look put back.
         refresh_layer_state(d->current_layer);
         break;

@@ -200,6 +200,9 @@ void apply(undo_step* s, undo_record* r, replay_direction direction, Rect* grow)
     case step_plugin_layer:
         replay_plugin_layer_step(s, direction);
         break;
+    case step_layer_opacity:
+        std::swap(layer->opacity, s->opacity);
+        break;
     case step_text_typed:
     case step_text_deleted:
     case step_text_attributes:
@@ -254,6 +257,19 @@ void undo_save_layer_transform(picture* layer) {
 
 void undo_note_group(picture* group) {
     add_note(step_group_bounds, group);
+}
+
+void undo_note_layer_opacity(picture* layer) {
+    if (layer == nullptr) return;
+    if (undo_step* s = add_note(step_layer_opacity, layer)) s->opacity = layer->opacity;
+}
+
+void exchange_layer_opacities(undo_record* r) {
+    if (r == nullptr || r->steps.next == nullptr) return;
+    for (list_node* n = r->steps.next; n != &r->steps; n = n->next) {
+        auto* s = reinterpret_cast<undo_step*>(n);
+        if (s->type == step_layer_opacity) std::swap(s->subject->opacity, s->opacity);
+    }
 }
 
 int16_t undo_save_layer_planes(const layer_plane_request* request) {

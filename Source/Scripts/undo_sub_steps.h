@@ -1,7 +1,8 @@
 #pragma once
-// Changes recorded inside a command-steps step: typed notes on the step's steps list, in the order the
-// changes were made, replayed backward to undo and forward to redo. Each note turns into its own
-// inverse as it is applied, so the same list serves both directions.
+// Changes recorded inside a command-steps step (and the layers' opacities inside an opacity step): typed
+// notes on the step's steps list, in the order the changes were made, replayed backward to undo and
+// forward to redo. Each note turns into its own inverse as it is applied, so the same list serves both
+// directions.
 #include <cstdint>
 
 #include "Base/ring_list.h"
@@ -21,6 +22,8 @@ enum undo_step_type : int16_t {
     step_group_bounds = 6,
     step_layer_planes = 7,
     step_plugin_layer = 8,
+    // 9 to 12 are the text notes (Scripts/undo_text_steps.h).
+    step_layer_opacity = 13,
 };
 
 struct undo_step {
@@ -50,6 +53,8 @@ struct undo_step {
     Handle data;
     Rect rect;
     uint8_t rerender;
+    // Layer opacity, as the layer stores it.
+    uint16_t opacity;
     // Text typed or deleted: where, and a copy of the characters (null when it could not be made).
     int16_t text_start, text_end;
     char* chars;
@@ -81,6 +86,10 @@ void undo_save_layer_transform(picture* layer);
 using transform_rerender_proc = void (*)(picture* layer);
 void set_transform_rerender_proc(transform_rerender_proc proc);
 void undo_note_group(picture* group);
+// Notes the layer's opacity before the caller changes it; applying the step exchanges the two.
+void undo_note_layer_opacity(picture* layer);
+// Exchanges the opacity of every layer noted in the step with the note's (an opacity step's undo and redo).
+void exchange_layer_opacities(undo_record* r);
 // 1, or 0 when memory is short. With save_size the note keeps whole databases of the layer's present
 // size, which replay exchanges with the layer's together with its size, content offset, origin and
 // bounds; the command must let every tile of the old planes reach them (save_tile_for_undo) before it

@@ -33,7 +33,7 @@ placement_mapper glyph_mapper(const text_glyph* g, float_point offset) {
 // character: its low byte, after its high byte on a Japanese system for a two-byte code.
 void contours_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method,
                               float_point offset) {
-    if (g->owner == nullptr || parent == nullptr) return;
+    if (g->owner == nullptr || parent == nullptr || !own_glyph_outline(g)) return;
     const placement_mapper mapper = glyph_mapper(g, offset);
     char name[3];
     int32_t k = 0;
@@ -68,9 +68,7 @@ const shape_coverage_name* named(const text_glyph* g, const shape_coverage_name&
 void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
     g->code = 0;
     g->contours.array_release();
-    // The contours grow like the placement's character array.
-    g->contours.flags = growable_array_base::kGrowProportional | growable_array_base::kOwnsStorage |
-                        growable_array_base::kZeroFill | 0x8000;
+    g->contours.flags = text_glyph::kContourFlags;
     g->metric_vector[0] = g->metric_vector[1] = 0;
     g->advance[0] = g->advance[1] = 0;
     g->owner = owner;
@@ -80,13 +78,28 @@ void init_text_glyph(text_glyph* g, CTextPlacement* owner) {
     g->bounds = empty_float_rect;
     g->bounds_valid = 0;
     g->outline_source = 0;
+    g->shared_outline = nullptr;
+    g->shared_color = 0;
+    g->shared_opacity = 1.0f;
+    g->outline_shares = 0;
+    g->outline_released = 0;
+    g->kerning = 0.0f;
+    g->kerning_font = nullptr;
+    g->kerning_first = 0;
 }
 
 text_glyph* new_text_glyph(CTextPlacement* owner) {
-    auto* g = new (std::nothrow) text_glyph;
-    if (g == nullptr && ensure_free_memory()) g = new (std::nothrow) text_glyph;
-    if (g == nullptr) return nullptr;
-    init_text_glyph(g, owner);
+    const auto storage = [owner]() -> void* {
+        return owner != nullptr ? owner->glyph_records.Take(sizeof(text_glyph), alignof(text_glyph))
+                                : ::operator new(sizeof(text_glyph), std::nothrow);
+    };
+    void* memory = storage();
+    if (memory == nullptr && ensure_free_memory()) memory = storage();
+    if (memory == nullptr) return nullptr;
+    // A new record holds the defaults init_text_glyph gives already; only the owner is the caller's.
+    auto* g = new (memory) text_glyph;
+    g->owner = owner;
+    g->pooled = owner != nullptr ? 1 : 0;
     return g;
 }
 
@@ -94,10 +107,18 @@ void delete_text_glyph(text_glyph* g) {
     if (g == nullptr) return;
     clear_glyph_outline(g);
     g->contours.array_release();
-    delete g;
+    CTextPlacement* pool_owner = g->pooled ? g->owner : nullptr;
+    g->~text_glyph();
+    if (pool_owner != nullptr) {
+        pool_owner->glyph_records.GiveBack(g);
+    } else {
+        ::operator delete(static_cast<void*>(g));
+    }
 }
 
 bool move_text_glyph(text_glyph* g, const float offset[2]) {
+    // The copy is moved as the contours of a glyph that never shared would be, to the same bits.
+    if (!own_glyph_outline(g)) return false;
     g->position[0] += offset[0];
     g->position[1] += offset[1];
     g->bounds_valid = 0;
@@ -108,7 +129,20 @@ bool move_text_glyph(text_glyph* g, const float offset[2]) {
     return true;
 }
 
+namespace {
+
+// The glyph no longer shares its outline; the last sharer of an outline its cache let go deletes it.
+void stop_sharing(text_glyph* g) {
+    text_glyph* from = g->shared_outline;
+    if (from == nullptr) return;
+    g->shared_outline = nullptr;
+    if (--from->outline_shares == 0 && from->outline_released) delete_text_glyph(from);
+}
+
+} // namespace
+
 void clear_glyph_outline(text_glyph* g) {
+    stop_sharing(g);
     for (uint32_t i = 0; i < g->contours.count; ++i)
         delete_float_shape(g->contours[i], 1);
     g->contours.array_remove_range(0, g->contours.count);
@@ -120,14 +154,67 @@ bool holds_placed_copy(const text_glyph* g) {
     return g->outline_source != 0 && g->outline_at[0] == g->outline_at[0];
 }
 
+void share_glyph_outline(text_glyph* from, text_glyph* to, const float pen[2]) {
+    to->shared_outline = from;
+    ++from->outline_shares;
+    to->outline_at[0] = pen[0];
+    to->outline_at[1] = pen[1];
+    // What a copy's top-level contours would hold until they are given the glyph's own: the cached ones'.
+    to->shared_color = from->shared_color;
+    to->shared_opacity = from->shared_opacity;
+    to->metric_vector[0] = from->metric_vector[0];
+    to->metric_vector[1] = from->metric_vector[1];
+    to->advance[0] = from->advance[0];
+    to->advance[1] = from->advance[1];
+    to->bounds_valid = 0;
+}
+
+bool own_glyph_outline(text_glyph* g) {
+    text_glyph* from = g->shared_outline;
+    if (from == nullptr) return true;
+    // The copy leaves what the glyph knows of its place as it was: its stamp, its pen, its extent and its
+    // bounds describe the same outline.
+    const uint32_t stamp = g->outline_source;
+    const float at[2] = {g->outline_at[0], g->outline_at[1]};
+    const uint8_t bounds_valid = g->bounds_valid;
+    const float_rect bounds = g->bounds;
+    if (!copy_glyph_outline(from, g, at)) return false;
+    g->outline_source = stamp;
+    g->bounds_valid = bounds_valid;
+    g->bounds = bounds;
+    for (uint32_t i = 0; i < g->contours.count; ++i) {
+        g->contours[i]->fill_color = g->shared_color;
+        g->contours[i]->fill_opacity = g->shared_opacity;
+    }
+    stop_sharing(g);
+    return true;
+}
+
+void release_cached_outline(text_glyph* cached) {
+    if (cached == nullptr) return;
+    if (cached->outline_shares == 0) {
+        delete_text_glyph(cached);
+    } else {
+        cached->outline_released = 1;
+    }
+}
+
 float_rect glyph_point_extent(const text_glyph* g) {
     float_rect r = empty_float_rect;
-    for (uint32_t i = 0; i < g->contours.count; ++i) {
-        const float_shape* contour = g->contours[i];
+    const text_glyph* source = g->shared_outline != nullptr ? g->shared_outline : g;
+    // Each point as a copy moved to the pen would hold it.
+    const float dx = g->shared_outline != nullptr ? g->outline_at[0] : 0.0f;
+    const float dy = g->shared_outline != nullptr ? g->outline_at[1] : 0.0f;
+    for (uint32_t i = 0; i < source->contours.count; ++i) {
+        const float_shape* contour = source->contours[i];
         if (contour->points == nullptr) continue;
         for (int32_t k = 0; k < contour->point_count; ++k) {
             const float_shape_point& p = contour->points[k];
-            for (const float_point& q : {p.anchor, p.control1, p.control2}) {
+            for (float_point q : {p.anchor, p.control1, p.control2}) {
+                if (source != g) {
+                    q.x += dx;
+                    q.y += dy;
+                }
                 r.x0 = std::min(r.x0, q.x);
                 r.y0 = std::min(r.y0, q.y);
                 r.x1 = std::max(r.x1, q.x);
@@ -141,11 +228,13 @@ float_rect glyph_point_extent(const text_glyph* g) {
 float_rect text_glyph_bounds(text_glyph* g) {
     if (g->bounds_valid) return g->bounds;
     g->bounds = empty_float_rect;
-    if (g->owner != nullptr && holds_placed_copy(g) && g->owner->UnionMappedExtent(g->point_extent, g->bounds)) {
+    if (g->owner != nullptr && holds_placed_copy(g) && g->owner->MapsExtents()) {
+        const float_rect r = g->owner->MappedExtent(g->point_extent);
+        g->bounds = r;
         g->bounds_valid = 1;
-        return g->bounds;
+        return r;
     }
-    if (g->owner != nullptr) {
+    if (g->owner != nullptr && own_glyph_outline(g)) {
         float anchor[2];
         glyph_anchor(g, anchor);
         // The control points count too, so the bounds enclose every segment's control polygon. The
@@ -179,11 +268,13 @@ void glyph_anchor(const text_glyph* g, float out[2]) {
 
 void set_glyph_color(text_glyph* g, uint32_t color) {
     g->color = color;
+    g->shared_color = color;
     for (uint32_t i = 0; i < g->contours.count; ++i)
         g->contours[i]->fill_color = color;
 }
 
 void set_glyph_opacity(text_glyph* g, float opacity) {
+    g->shared_opacity = opacity;
     for (uint32_t i = 0; i < g->contours.count; ++i)
         g->contours[i]->fill_opacity = opacity;
 }
@@ -191,10 +282,12 @@ void set_glyph_opacity(text_glyph* g, float opacity) {
 // Every contour goes through the kit's one scan converter, placed relative to the glyph's anchor.
 bool draw_glyph_fill(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m, int16_t method,
                      bool force) {
+    if (!own_glyph_outline(g)) return false;
     const placement_mapper mapper = glyph_mapper(g, {0.0f, 0.0f});
     for (uint32_t i = 0; i < g->contours.count; ++i) {
         const shape_coverage_name name = contour_name(g, i);
-        if (!draw_float_shape(scan_converter, g->contours[i], method, mapper, m, dst, area, force, named(g, name)))
+        if (!draw_float_shape(scan_converter, g->contours[i], method, mapper, m, dst, area, force,
+                              named(g, name)))
             return false;
     }
     return true;
@@ -203,12 +296,13 @@ bool draw_glyph_fill(text_glyph* g, CPixmap& dst, const LongRect& area, const fl
 bool draw_glyph_fill_shadowed(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m,
                               int16_t method, const CPixmap* shadow_mask, const LongRect& shadow_mask_rect,
                               const uint32_t& shadow_color, float shadow_opacity, int16_t shadow_method) {
+    if (!own_glyph_outline(g)) return false;
     const placement_mapper mapper = glyph_mapper(g, {0.0f, 0.0f});
     for (uint32_t i = 0; i < g->contours.count; ++i) {
         const shape_coverage_name name = contour_name(g, i);
-        if (!draw_float_shape_two_colors(scan_converter, g->contours[i], method, mapper, m, dst, area, shadow_mask,
-                                         shadow_mask_rect, shadow_color, shadow_opacity, shadow_method,
-                                         named(g, name)))
+        if (!draw_float_shape_two_colors(scan_converter, g->contours[i], method, mapper, m, dst, area,
+                                         shadow_mask, shadow_mask_rect, shadow_color, shadow_opacity,
+                                         shadow_method, named(g, name)))
             return false;
     }
     return true;
@@ -216,7 +310,8 @@ bool draw_glyph_fill_shadowed(text_glyph* g, CPixmap& dst, const LongRect& area,
 
 bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const float_affine& m,
                        uint32_t color, float opacity, int16_t method, bool force) {
-    if (g->owner == nullptr) return g->contours.count == 0;
+    if (g->owner == nullptr) return g->contours.count == 0 && g->shared_outline == nullptr;
+    if (!own_glyph_outline(g)) return false;
     const placement_mapper mapper = glyph_mapper(g, {g->owner->shadow_offset[0], g->owner->shadow_offset[1]});
     for (uint32_t i = 0; i < g->contours.count; ++i) {
         float_shape* contour = g->contours[i];
@@ -227,7 +322,8 @@ bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const 
         contour->fill_color = color;
         contour->fill_opacity = opacity;
         const shape_coverage_name name = contour_name(g, i);
-        const bool drawn = draw_float_shape(scan_converter, contour, method, mapper, m, dst, area, force, named(g, name));
+        const bool drawn =
+            draw_float_shape(scan_converter, contour, method, mapper, m, dst, area, force, named(g, name));
         contour->fill_color = own_color;
         contour->fill_opacity = own_opacity;
         if (!drawn) return false;
@@ -238,6 +334,7 @@ bool draw_glyph_shadow(text_glyph* g, CPixmap& dst, const LongRect& area, const 
 // Coverage goes on through a contour that fails: a mask is drawn as far as it can be.
 bool render_glyph_coverage(text_glyph* g, const float offset[2], CPixmap& mask, const LongRect& area,
                            const float_affine& m) {
+    if (!own_glyph_outline(g)) return true;
     const placement_mapper mapper = glyph_mapper(g, {offset[0], offset[1]});
     for (uint32_t i = 0; i < g->contours.count; ++i) {
         const shape_coverage_name name = contour_name(g, i);
@@ -257,7 +354,7 @@ void glyph_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, in
 
 void glyph_shadow_to_shape_layers(text_glyph* g, picture* pic, layer_header* parent, int16_t method,
                                   uint32_t color, float opacity) {
-    if (g->owner == nullptr) return;
+    if (g->owner == nullptr || !own_glyph_outline(g)) return;
     // Each contour takes the shadow's colour and opacity for the conversion and gets its own back.
     struct kept {
         uint32_t color;

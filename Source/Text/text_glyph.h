@@ -16,9 +16,14 @@ struct layer_header;
 struct picture;
 
 struct text_glyph {
+    // The contours grow like the placement's character array.
+    static constexpr uint32_t kContourFlags = growable_array_base::kGrowProportional |
+                                              growable_array_base::kOwnsStorage |
+                                              growable_array_base::kZeroFill | 0x8000;
+
     uint32_t code = 0; // a byte, 13 for a line break, or lead byte x 256 + trail byte
     // Top-level outline contours; holes hang below them.
-    growable_array<float_shape*> contours;
+    growable_array<float_shape*> contours{kContourFlags};
     int32_t metric_vector[2] = {0, 0}; // 16.16
     int32_t advance[2] = {0, 0};       // 16.16; layout adds x / 65536 to the pen
     CTextPlacement* owner = nullptr;
@@ -35,10 +40,30 @@ struct text_glyph {
     // While the contours are that copy where it was put, the least and greatest x and y of the top-level
     // contours' points (anchors and controls), which the bounds are mapped from.
     float_rect point_extent = empty_float_rect;
+    // The kerning layout last applied before the glyph, in layout units, after the code kerning_first of
+    // kerning_font, so that the box of the glyph before it need not ask the font again.
+    float kerning = 0.0f;
+    CFont* kerning_font = nullptr;
+    uint32_t kerning_first = 0;
+    // A glyph placed from a cached outline shares it until something needs contours of its own: its
+    // outline is then the cached one moved to outline_at, its top-level contours drawn in shared_color at
+    // shared_opacity, and contours stays empty (own_glyph_outline makes the copy). Placing a page thus
+    // copies no outline and allocates nothing for it.
+    text_glyph* shared_outline = nullptr;
+    uint32_t shared_color = 0;
+    float shared_opacity = 1.0f;
+    // On a cached outline: shared_color and shared_opacity are its top-level contours' (every contour of
+    // a built outline has the same); the glyphs sharing it, and whether its cache has let it go, in which
+    // case the last of them to stop sharing deletes it.
+    uint32_t outline_shares = 0;
+    uint8_t outline_released = 0;
+    // The record came from its owner's pool (glyph_record_pool.h) and goes back there.
+    uint8_t pooled = 0;
 };
 
 void init_text_glyph(text_glyph* g, CTextPlacement* owner);
-// A new glyph of the owner, or null when memory is short even after asking for room once.
+// A new glyph of the owner (its record from the owner's pool; a glyph without an owner from the heap), or
+// null when memory is short even after asking for room once.
 text_glyph* new_text_glyph(CTextPlacement* owner);
 // Clears the outline and frees the glyph.
 void delete_text_glyph(text_glyph* g);
@@ -59,9 +84,20 @@ bool copy_glyph_outline(const text_glyph* from, text_glyph* to, const float offs
 // from's (a copy of the same character moved elsewhere): nothing is made or freed. False, nothing
 // changed, when their shapes differ.
 bool rewrite_glyph_outline(const text_glyph* from, text_glyph* to, const float offset[2]);
-// Whether the contours are a cached outline's copy where it was put, so that point_extent holds.
+// Whether the contours are a cached outline's copy where it was put (or share it there), so that
+// point_extent holds.
 bool holds_placed_copy(const text_glyph* g);
-// The least and greatest x and y of the anchors and controls of the top-level contours' points.
+// Gives the glyph (its outline cleared) the cached outline from at the pen without copying it: the
+// advance and first metric of from, its contours shared as they stand moved to the pen.
+void share_glyph_outline(text_glyph* from, text_glyph* to, const float pen[2]);
+// Gives a glyph that shares an outline a copy of its own, the same contours at the same place in the
+// same colour and opacity, so that they can be moved or changed. True at once for a glyph that shares
+// nothing; false, the glyph sharing as before, when memory runs out.
+bool own_glyph_outline(text_glyph* g);
+// A cache lets go of an outline: deleted now when no glyph shares it, else by the last glyph that does.
+void release_cached_outline(text_glyph* cached);
+// The least and greatest x and y of the anchors and controls of the top-level contours' points (a shared
+// outline's where the glyph has it).
 float_rect glyph_point_extent(const text_glyph* g);
 // The cached bounds, recomputed from the mapped contours when they are out of date.
 float_rect text_glyph_bounds(text_glyph* g);

@@ -54,6 +54,21 @@ float pair_kerning(CFont* f, uint32_t first, uint32_t second) {
     return static_cast<float>(fixed_mul(k, kEmFixed)) / 65536.0f;
 }
 
+// The kerning layout applies before g after the code first of the font, noted on g for the glyph boxes.
+float kerning_before(text_glyph* g, CFont* f, uint32_t first) {
+    g->kerning = pair_kerning(f, first, g->code);
+    g->kerning_font = f;
+    g->kerning_first = first;
+    return g->kerning;
+}
+
+// The kerning of the pair g, next in g's font: what layout noted on next when it was worked out for that
+// pair (a font's kerning of a pair never changes), else worked out now.
+float kerning_between(const text_glyph* g, const text_glyph* next) {
+    if (next->kerning_font == g->font && next->kerning_first == g->code) return next->kerning;
+    return pair_kerning(g->font, g->code, next->code);
+}
+
 // A layout value placed on the 16.16 grid the outline matrix is made from.
 Fixed layout_to_fixed(float v) {
     return static_cast<Fixed>(v * 65536.0f + 0.5f);
@@ -252,16 +267,21 @@ void CObjectPlacement::UnionMappedPoints(const float_shape_point* points, int32_
     }
 }
 
-bool CObjectPlacement::UnionMappedExtent(const float_rect& extent, float_rect& r) const {
+bool CObjectPlacement::MapsExtents() const {
     const float_affine& m = placement_matrix;
-    if (curve->curve_mode != 0 || m.b != 0.0f || m.c != 0.0f) return false;
-    if (float_rect_is_empty(extent)) return true;
+    return curve->curve_mode == 0 && m.b == 0.0f && m.c == 0.0f;
+}
+
+float_rect CObjectPlacement::MappedExtent(const float_rect& extent) const {
+    float_rect r = empty_float_rect;
+    if (float_rect_is_empty(extent)) return r;
+    const float_affine& m = placement_matrix;
     const float_point start = curve->curve_start_point();
     // The two opposite corners, mapped as UnionMappedPoints maps each point.
     for (const float_point& q : {float_point{extent.x0, extent.y0}, float_point{extent.x1, extent.y1}}) {
         union_straight_point(m, start, q, r);
     }
-    return true;
+    return r;
 }
 
 Point CObjectPlacement::GetCurveOriginPoint() const {
@@ -598,7 +618,7 @@ bool CTextPlacement::Layout() {
     for (uint32_t i = 0; i < glyph_array.count; ++i) {
         text_glyph* g = Glyph(i);
         // A line's first glyph is not kerned; a line break after a character is, like any glyph.
-        if (previous != 13) pen[0] += pair_kerning(previous_font, previous, g->code);
+        if (previous != 13) pen[0] += kerning_before(g, previous_font, previous);
         g->position[0] = pen[0];
         g->position[1] = pen[1];
         if (!keep_bounds) g->bounds_valid = 0;
@@ -707,7 +727,7 @@ float_rect CTextPlacement::GlyphBox(uint32_t i) {
     if (i + 1 < glyph_array.count) {
         const text_glyph* next = Glyph(i + 1);
         if (next->code != 13) w += kEm * tracking;
-        w += pair_kerning(g->font, g->code, next->code);
+        w += kerning_between(g, next);
     }
     return {g->position[0], g->position[1] - 0.75f * h, g->position[0] + w, g->position[1] + 0.25f * h};
 }
@@ -721,16 +741,23 @@ void CTextPlacement::GetFrameRect(float_rect& out) {
         out = {layout_origin[0], layout_origin[1] - 0.75f * h, std::max(caret_pos[0] + px, layout_origin[0]),
                baseline_y + 0.25f * h};
     } else {
-        out = empty_float_rect;
+        // The boxes joined as union_float_rect joins them, in registers: a pass over every glyph on each
+        // redraw of the text.
+        float_rect all = empty_float_rect;
+        const auto join = [&all](const float_rect& r) {
+            all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1),
+                   std::max(all.y1, r.y1)};
+        };
         for (uint32_t i = 0; i < n; ++i) {
             const text_glyph* g = Glyph(i);
             if (g->code == 13) {
-                union_float_rect(out, {g->position[0], g->position[1] - 0.75f * h, g->position[0],
-                                       g->position[1] + 0.25f * h});
+                join(
+                    {g->position[0], g->position[1] - 0.75f * h, g->position[0], g->position[1] + 0.25f * h});
             } else {
-                union_float_rect(out, GlyphBox(i));
+                join(GlyphBox(i));
             }
         }
+        out = all;
         const text_glyph* last = Glyph(n - 1);
         if (last->code == 13) {
             const float y = last->position[1] + h;
@@ -891,12 +918,16 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
     const uint32_t previous = sel_start == 0 ? 13 : Glyph(sel_start - 1)->code;
     const bool in_middle = sel_start < glyph_array.count;
     // The room was made above, so the array takes the glyph without growing.
-    glyph_array.array_insert_at(in_middle ? sel_start : glyph_array.count, g);
+    if (in_middle) {
+        glyph_array.array_insert_at(sel_start, g);
+    } else {
+        glyph_array.array_append(g);
+    }
     ++glyph_edits;
     if (in_middle) sel_start = sel_end = sel_start + 1;
     const Fixed t = layout_to_fixed(tracking);
     CFont* f = owner != nullptr ? owner->font : font;
-    if (previous != 13) pen[0] += pair_kerning(f, previous, code);
+    if (previous != 13) pen[0] += kerning_before(g, f, previous);
     g->position[0] = pen[0];
     g->position[1] = pen[1];
     g->font = f;
@@ -922,10 +953,10 @@ int32_t CTextPlacement::InsertCharacter(int32_t ch, float_rect& area, bool recor
         // the character typed before this one at the end, the line starts where it started then.
         const uint32_t line_start = typed_line_edits + 1 == glyph_edits ? typed_line_start : UINT32_MAX;
         float_rect moved;
+        // The justification puts the caret after the line it moved.
         if (!justify_lines_from(index, moved, line_start)) return -1;
         typed_line_start = justified_line_start;
         typed_line_edits = glyph_edits;
-        UpdateCaretPosition();
     }
     ShowCaret();
     if (whole_redraw) {
@@ -1022,9 +1053,14 @@ bool CTextPlacement::DeleteBackward(bool record) {
                 glyph_bounds = ComputeGlyphBounds();
                 rebuild_bounds_loose = 0;
             }
-            // Only the last line changed.
+            // Only the last line changed. When the last edit was typing or deleting at the end, the line
+            // starts where it started then; a start past the end (the line after a line break just
+            // deleted) is looked for.
+            const uint32_t line_start = typed_line_edits + 1 == glyph_edits ? typed_line_start : UINT32_MAX;
             float_rect moved;
-            if (!justify_lines_from(glyph_array.count, moved)) return false;
+            if (!justify_lines_from(glyph_array.count, moved, line_start)) return false;
+            typed_line_start = justified_line_start;
+            typed_line_edits = glyph_edits;
         } else {
             glyph_bounds = ComputeGlyphBounds();
             Layout();

@@ -17,6 +17,7 @@
 #include "Shapes/overlay_line_painter.h"
 #include "Shapes/placement_mapping.h"
 #include "Text/glyph_outline_cache.h"
+#include "Text/glyph_record_pool.h"
 
 class CFont;
 class CPixmap;
@@ -102,11 +103,14 @@ class CObjectPlacement : public CPlacementGeometry {
     void MapPoint(const float p[2], float out[2], const float reference[2]) const override;
     // Grows r to hold the anchor and both controls of n records, each mapped as MapPoint maps it.
     void UnionMappedPoints(const float_shape_point* points, int32_t n, const float reference[2], float_rect& r) const;
-    // The same for points whose extent (their least and greatest x and y) is given, when that is enough:
-    // on straight text whose matrix neither turns nor slants, each mapped coordinate grows with one
-    // coordinate alone, so the extent's corners map to the mapped points' bounds exactly. False, r as it
-    // was, otherwise.
-    bool UnionMappedExtent(const float_rect& extent, float_rect& r) const;
+    // Whether the bounds of mapped points follow from the points' extent (their least and greatest x and
+    // y) alone: on straight text whose matrix neither turns nor slants, each mapped coordinate grows with
+    // one coordinate alone, so the extent's corners map to the mapped points' bounds exactly.
+    bool MapsExtents() const;
+    // Where MapsExtents holds: the mapped points' bounds from their extent, as UnionMappedPoints would
+    // grow the empty rectangle by the points themselves (empty for an empty extent). By value, so that a
+    // caller keeps it in registers.
+    float_rect MappedExtent(const float_rect& extent) const;
     // The anchor and both controls mapped as MapPoint maps them; the flags word is not written.
     void MapSegment(const float_shape_point& in, float_shape_point& out, const float reference[2]) const;
     // The curve's origin as a whole point (h = x, v = y, truncated towards zero), and set from one.
@@ -279,6 +283,8 @@ class CTextPlacement : public CObjectPlacement {
     int32_t GetTextBytes(uint32_t start, uint32_t end, char* out, int32_t n) const;
 
     growable_array<text_glyph*> glyph_array;
+    // Where the records of the glyphs come from (new_text_glyph); every glyph goes before the pool.
+    CGlyphRecordPool glyph_records;
     uint8_t caret_shown = 0;
     int8_t justification = 0;
     uint8_t mark_kind = 2;
@@ -320,9 +326,9 @@ class CTextPlacement : public CObjectPlacement {
     // start is looked for. Notes the start in justified_line_start.
     bool justify_lines_from(uint32_t first, float_rect& out, uint32_t line_start = UINT32_MAX);
     uint32_t justified_line_start = 0;
-    // Every insertion into and removal from the glyph array counts, so that typing at the end knows
-    // whether anything but its own previous character changed the array since it noted where its line
-    // starts.
+    // Every insertion into and removal from the glyph array counts, so that typing or deleting at the
+    // end knows whether anything but the edit before it at the end changed the array since that edit
+    // noted where the last line starts.
     uint32_t glyph_edits = 0;
     uint32_t typed_line_edits = UINT32_MAX;
     uint32_t typed_line_start = 0;

@@ -1,6 +1,6 @@
 // The wheel over a document and a menu's opening, as the window layer sends them: zoom steps held to
-// 0.01 and 16.0, layer opacity by 1 % held to 0 and 100 %, stepping through layers, the brush size a
-// preview may show, and the menus of palettes.
+// 0.01 and 16.0, layer opacity by 1 % held to 0 and 100 % (a turn of notches one undo step), stepping
+// through layers, the brush size a preview may show, and the menus of palettes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,10 @@
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/picture.h"
 #include "Platform/DAR32_14/dar_high_level_events.h"
+#include "Scripts/undo_apply.h"
+#include "Scripts/undo_record.h"
 #include "support/program_scenario.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -90,9 +93,18 @@ TEST(WheelScenario, DISABLED_OverADocument) {
     EXPECT_EQ(c->current_layer, upper) << "nothing above the top layer";
 
     set_opacity_field(0x10000);
+    const uint16_t before = upper->opacity;
+    const size_t steps = undo_step_count(c);
     EXPECT_EQ(send_wheel(kWheelCommand, -10), 0);
     EXPECT_EQ(layer_opacity_value, std::lround(0.9 * 65536));
     EXPECT_NEAR(upper->opacity / 65535.0, 0.9, 0.01);
+    // The notches of one turn are one step, more of them than the steps the program keeps.
+    for (int i = 0; i < 2 * kUndoPoolSize; ++i)
+        EXPECT_EQ(send_wheel(kWheelCommand, -1), 0);
+    EXPECT_NEAR(upper->opacity / 65535.0, 0.9 - 0.02 * kUndoPoolSize, 0.01);
+    EXPECT_EQ(undo_step_count(c), steps + 1);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(upper->opacity, before) << "one undo takes the whole turn back";
 }
 
 TEST(WheelRun, InFreshProcess) {

@@ -1,6 +1,6 @@
 // Named commands run by palette controls on an open document: the floater opacity reaching the selected
-// layers, unlocking the current layer, zoom and rotation of the document's view, and the clone source
-// chosen from the Set Clone Source items.
+// layers (a drag of its slider one undo step), unlocking the current layer, zoom and rotation of the
+// document's view, and the clone source chosen from the Set Clone Source items.
 #include <cmath>
 
 #include "AppShell/document_zoom.h"
@@ -8,21 +8,26 @@
 #include "Brushes/clone_state.h"
 #include "CommandRegistry/named_command_dispatcher.h"
 #include "Controls/alerts.h"
+#include "Controls/custom_slider.h"
+#include "Controls/element_binders.h"
 #include "Controls/element_ids.h"
 #include "DocumentWindows/document_window_open.h"
 #include "DocumentWindows/tracing_paper.h"
 #include "DocumentWindows/view_setting_commands.h"
+#include "Palettes/element_proc_owners.h"
 #include "Palettes/palette_obj.h"
 #include "Pictures/layer_creation.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/picture.h"
+#include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "command_test_support.h"
 #include "support/engine_test_setup.h"
 #include "support/layer_frame.h"
 #include "support/pstring.h"
 #include "support/recording_widget.h"
+#include "support/undo_lists.h"
 
 namespace {
 
@@ -106,6 +111,40 @@ TEST_F(NamedCommandDocuments, FloaterOpacitySliderGivesTheSelectedLayerItsOpacit
     value_control popup(false, 0x10000, 0);
     run("Set Floater Opacity", &popup);
     EXPECT_NEAR(layer->opacity, 0x8000, 2);
+}
+
+// The Layers palette's slider as a hand drags it: each value it passes runs the command with the slider's
+// value holder, the release with the slider itself. Two drags of many values are two steps.
+TEST_F(NamedCommandDocuments, EachDragOfTheFloaterOpacitySliderIsOneUndoStep) {
+    register_element_procedures();
+    picture* layer = new_layer();
+    ASSERT_NE(layer, nullptr);
+    discard_undo_lists(doc_);
+    custom_slider slider{};
+    ASSERT_EQ(slider_attach_proc(P("Set Floater Opacity"))(&slider), &slider);
+    ASSERT_EQ(slider.value, &layer_opacity_value);
+    const slider_change_fn moved = slider_change_proc_for(P("Set Floater Opacity"));
+    ASSERT_NE(moved, nullptr);
+    auto drag = [&](int32_t to) {
+        const int32_t from = *slider.value;
+        for (int i = 1; i <= 3 * kUndoPoolSize; ++i) {
+            *slider.value = from + (to - from) * i / (3 * kUndoPoolSize);
+            moved();
+            EXPECT_EQ(layer->opacity, *slider.value) << "the layer shows each value at once";
+        }
+        value_control released(true, to, 0);
+        run("Set Floater Opacity", &released);
+    };
+    drag(0x4000);
+    drag(0xC000);
+    EXPECT_EQ(layer->opacity, 0xC000);
+    EXPECT_EQ(undo_step_count(doc_), 2u);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer->opacity, 0x4000);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(layer->opacity, 0xFFFF);
+    ASSERT_TRUE(perform_redo());
+    EXPECT_EQ(layer->opacity, 0x4000);
 }
 
 TEST_F(NamedCommandDocuments, UnlockFloaterClearsTheCurrentLayersLock) {

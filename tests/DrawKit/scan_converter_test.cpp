@@ -1037,3 +1037,68 @@ TEST(ScanConverter, RunsOfLinesDrawnAgainKeepTheirAnswer) {
 }
 
 } // namespace
+
+namespace {
+
+Contour ellipse(int32_t n, double cx, double cy, double rx, double ry) {
+    Contour c;
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        c.push_back(px(cx + rx * std::cos(a), cy + ry * std::sin(a)));
+    }
+    return c;
+}
+
+TEST(ScanConverter, RunsFilledInTheBlockMatchTheRowByRowFillAtEveryFraction) {
+    // Outlines of many short chords, as letters are flattened, drawn again and again from their remembered
+    // lines at fractions of a pixel in targets the block takes (widths about a multiple of four, the
+    // block's row length), against the same figure filled row by row in a target too wide for the block:
+    // the block's own arithmetic for pieces within a column, across one column side and across several,
+    // against the general one. Some placements run past the narrow target's right side or its bottom; only
+    // the columns both targets have are compared.
+    struct Shape {
+        const char* name;
+        Figure figure;
+    };
+    const Shape shapes[] = {
+        {"a bowl with its counter", {circle(40, 8.3, 9.1, 6.7), reversed(circle(28, 8.6, 9.0, 3.9))}},
+        {"a slanted stroke", {{px(2.2, 16.8), px(9.7, 1.3), px(12.1, 1.4), px(4.6, 16.9)}}},
+        {"a dot and a thin sliver",
+         {circle(12, 3.4, 3.1, 1.2), {px(1.1, 14.2), px(15.8, 12.9), px(15.9, 13.4), px(1.2, 14.6)}}},
+        {"a wide flat ring", {ellipse(36, 9.4, 10.2, 8.1, 2.6), reversed(ellipse(24, 9.4, 10.2, 5.2, 1.1))}},
+    };
+    constexpr int32_t kPhase = kOne / 64; // whole 17.15 steps
+    const int32_t phases_x[] = {0, 1, 7, 21, 32, 50, 63};
+    const int32_t phases_y[] = {0, 5, 31, 63};
+    struct Whole {
+        int32_t x, y;
+    };
+    // In place, moved a few pixels, and pushed past the narrow target's right side and its bottom.
+    const Whole wholes[] = {{0, 0}, {2, 1}, {6, 0}, {0, 6}};
+    constexpr int32_t h = 22;
+    auto sc = make_converter();
+    auto plain = make_converter();
+    for (int32_t w : {19, 20, 21, 23})
+        for (const Shape& shape : shapes) {
+            forget_remembered_windings();
+            const std::vector<ScanLine> run = lines_of(shape.figure);
+            for (const Whole& whole : wholes)
+                for (int32_t fx : phases_x)
+                    for (int32_t fy : phases_y) {
+                        const int32_t dx = whole.x * kOne + fx * kPhase, dy = whole.y * kOne + fy * kPhase;
+                        SCOPED_TRACE(::testing::Message() << shape.name << " moved by " << dx << ", " << dy
+                                                          << " in " << w << " x " << h);
+                        Canvas block = blank_canvas(w, h);
+                        ASSERT_TRUE(sc->Begin(1, int16_t(w), int16_t(h)));
+                        ASSERT_TRUE(
+                            sc->RenderLines(run.data(), uint32_t(run.size()), dx, dy, &block, collect_span));
+                        ASSERT_TRUE(block.in_bounds);
+                        const Canvas rows = render(*plain, 1, 400, h, moved(shape.figure, dx, dy));
+                        for (int32_t y = 0; y < h; ++y)
+                            for (int32_t x = 0; x < w; ++x)
+                                ASSERT_EQ(block.at(x, y), rows.at(x, y)) << x << ", " << y;
+                    }
+        }
+}
+
+} // namespace

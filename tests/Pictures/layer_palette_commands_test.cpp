@@ -1,7 +1,7 @@
 // The Layers palette's settings and commands: the method setters' ranges, the method, depth, opacity, name
 // and position, open and close, move and list attribute commands compiled from text, printed back, played
-// and recorded again, with their undo steps; moves that would loop or nest too deep refused; damaged move
-// and list attribute tokens refused.
+// and recorded again, with their undo steps; an opacity drag or wheel turn as one step; moves that would
+// loop or nest too deep refused; damaged move and list attribute tokens refused.
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "Pictures/layer_method_setting.h"
 #include "Pictures/layer_mask_view.h"
 #include "Pictures/layer_named_commands.h"
+#include "Pictures/layer_opacity_apply.h"
 #include "Pictures/layer_palette_commands.h"
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
@@ -24,6 +25,7 @@
 #include "Shapes/layer_paths.h"
 #include "Shapes/shape_layer.h"
 #include "support/polygon_shape.h"
+#include "support/undo_lists.h"
 
 using namespace pictest;
 
@@ -165,6 +167,135 @@ TEST_F(PaletteCommands, OpacityIsStoredOnTheSelectedLayersAndUndone) {
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(B->opacity, 0x1234);
     }
+}
+
+// The ways a person changes the opacity field: the slider dragged through values and let go at the last,
+// a notch of the wheel, a value typed (or played) on its own.
+void drag_opacity(int32_t from, int32_t to, int values) {
+    for (int i = 1; i <= values; ++i) {
+        set_opacity_field(from + (to - from) * i / values);
+        track_opacity_of_selected_layers();
+    }
+    apply_opacity_to_selected_layers();
+}
+void wheel_opacity(int32_t value) {
+    set_opacity_field(value);
+    apply_wheel_opacity_to_selected_layers();
+}
+void typed_opacity(int32_t value) {
+    set_opacity_field(value);
+    apply_opacity_to_selected_layers();
+}
+
+TEST_F(PaletteCommands, AnOpacityDragIsOneStepThatKeepsTheOlderHistory) {
+    // B, a shape and the closed group G (X and Y inside) are selected; A is not.
+    shape_layer* S = new_plain_shape();
+    append(c, as_picture(S));
+    as_picture(S)->selected = 1;
+    G->group_open = 0;
+    G->selected = 1;
+    B->opacity = 0x1234;
+    S->fill_opacity = 0x2345;
+    X->opacity = 0x3456;
+    B->composite_method = 0;
+    ASSERT_TRUE(set_method_setting(7));
+    apply_composite_method();
+    ASSERT_EQ(undo_step_count(c), 1u);
+
+    // Far more values than the steps the program keeps.
+    drag_opacity(0, 0x6000, 4 * kUndoPoolSize);
+    for (picture* l : {B, X, Y})
+        EXPECT_EQ(l->opacity, 0x6000);
+    EXPECT_EQ(S->fill_opacity, 0x6000);
+    EXPECT_EQ(A->opacity, 0xFFFF);
+    EXPECT_EQ(undo_step_count(c), 2u) << "the drag is one step";
+
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(B->opacity, 0x1234) << "undo gives back the opacity from before the drag";
+    EXPECT_EQ(S->fill_opacity, 0x2345);
+    EXPECT_EQ(X->opacity, 0x3456);
+    EXPECT_EQ(Y->opacity, 0xFFFF);
+    EXPECT_EQ(B->composite_method, 7);
+    ASSERT_TRUE(perform_redo());
+    for (picture* l : {B, X, Y})
+        EXPECT_EQ(l->opacity, 0x6000) << "redo gives the value the drag was let go at";
+    EXPECT_EQ(S->fill_opacity, 0x6000);
+    ASSERT_TRUE(perform_undo(false));
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(B->composite_method, 0) << "the step before the drag is still there";
+    EXPECT_EQ(B->opacity, 0x1234);
+}
+
+TEST_F(PaletteCommands, EachOpacityChangeAPersonMakesIsOneStep) {
+    enum gesture { drag_to_quarter, drag_to_half, wheel_notch, typed_value, select_a };
+    struct row {
+        const char* what;
+        std::vector<gesture> gestures;
+        size_t steps;
+        uint16_t after_one_undo; // B's opacity
+    } rows[] = {
+        {"two drags", {drag_to_quarter, drag_to_half}, 2, 0x4000},
+        {"a wheel turn",
+         {wheel_notch, wheel_notch, wheel_notch, wheel_notch, wheel_notch, wheel_notch},
+         1,
+         0x1234},
+        {"a drag after a wheel turn", {wheel_notch, wheel_notch, drag_to_half}, 2, 0x1234 + 2 * 0x100},
+        {"a wheel turn after a drag", {drag_to_half, wheel_notch, wheel_notch}, 2, 0x8000},
+        {"two typed values", {typed_value, typed_value}, 2, 0x1234 + 0x100},
+        {"a value typed after a drag", {drag_to_quarter, typed_value}, 2, 0x4000},
+        {"a wheel turn over other layers", {wheel_notch, select_a, wheel_notch}, 2, 0x1234 + 0x100},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        discard_undo_lists(c);
+        A->selected = 0;
+        B->selected = 1;
+        B->opacity = 0x1234;
+        int32_t field = 0x1234;
+        for (gesture g : r.gestures) {
+            switch (g) {
+            case drag_to_quarter:
+            case drag_to_half: {
+                const int32_t to = g == drag_to_quarter ? 0x4000 : 0x8000;
+                drag_opacity(field, to, 12);
+                field = to;
+                break;
+            }
+            case wheel_notch:
+                wheel_opacity(field += 0x100);
+                break;
+            case typed_value:
+                typed_opacity(field += 0x100);
+                break;
+            case select_a:
+                A->selected = 1;
+                break;
+            }
+        }
+        EXPECT_EQ(undo_step_count(c), r.steps);
+        ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(B->opacity, r.after_one_undo);
+        while (undo_step_count(c) > 0)
+            ASSERT_TRUE(perform_undo(false));
+        EXPECT_EQ(B->opacity, 0x1234);
+        EXPECT_EQ(A->opacity, 0xFFFF);
+    }
+}
+
+TEST_F(PaletteCommands, ADragRecordsTheValueItWasLetGoAtAndPlaysBackToIt) {
+    B->opacity = 0x1234;
+    const int16_t id = recorded([] { drag_opacity(0x1234, 0x5000, 30); });
+    // One "floating_opacity" token {98, 0, 12} with the last value.
+    EXPECT_EQ(bytes_of(id), (Bytes{0, 98, 0, 0, 0, 0, 0, 12, 0, 0, 0x50, 0}));
+    EXPECT_EQ(printed(id), "floating_opacity    0.31250\n");
+    discard_undo_lists(c);
+    B->opacity = 0x1234;
+    set_opacity_field(0x10000);
+    ASSERT_TRUE(play(id));
+    EXPECT_EQ(B->opacity, 0x5000);
+    EXPECT_EQ(undo_step_count(c), 1u);
+    ASSERT_TRUE(perform_undo(false));
+    EXPECT_EQ(B->opacity, 0x1234);
 }
 
 TEST_F(PaletteCommands, NameAndOptionsRenamesAndMovesByOffsets) {

@@ -120,6 +120,7 @@ TEST_F(GlyphDrawing, TheShadowIsDrawnAtItsOffsetInItsColour) {
     set_text(b, "o");
     set_text_color(b, 0x00FF0000);
     text_glyph* g = b->placement->Glyph(0);
+    ASSERT_TRUE(own_glyph_outline(g));
     ASSERT_EQ(g->contours.count, 1u);
     auto fill = clear_map(), shadow = clear_map();
     const LongRect all{0, 0, kCanvasW, kCanvasH};

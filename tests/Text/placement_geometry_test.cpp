@@ -147,6 +147,7 @@ TEST_F(PlacementGeometry, TheShadowsShapesStandAtTheShadowOffsetInItsColour) {
     EXPECT_EQ(s->bounds.left - t->bounds.left, 8);
     EXPECT_EQ(s->bounds.top - t->bounds.top, 3);
     // The glyph's own contour keeps the text's colour.
+    ASSERT_TRUE(own_glyph_outline(p->Glyph(0)));
     EXPECT_EQ(p->Glyph(0)->contours[0]->fill_color, 0x00112233u);
     for (shape_layer* l : {t, s}) {
         list_remove(reinterpret_cast<list_node*>(static_cast<layer_header*>(l)));

@@ -174,7 +174,8 @@ TEST_F(TextLayout, RepeatedCharactersHaveTheOutlineBuiltAtTheirOwnPen) {
     ASSERT_TRUE(p->Layout());
     for (uint32_t i : {0u, 1u, 2u, 4u, 5u}) {
         SCOPED_TRACE(i);
-        const text_glyph* g = p->Glyph(i);
+        text_glyph* g = p->Glyph(i);
+        ASSERT_TRUE(own_glyph_outline(g));
         text_glyph* fresh = new_text_glyph(nullptr);
         const float_affine at_pen{36, 0, 0, 36, g->position[0], g->position[1]};
         ASSERT_TRUE(build_glyph_outline(fresh, static_cast<uint16_t>(g->code), at_pen, first_font));
@@ -300,6 +301,7 @@ TEST_F(TextLayout, GlyphBoundsAreTheMappedPointsBoundsInEveryCurveMode) {
             float anchor[2];
             glyph_anchor(g, anchor);
             float_rect want = empty_float_rect;
+            ASSERT_TRUE(own_glyph_outline(g));
             for (uint32_t c = 0; c < g->contours.count; ++c) {
                 const float_shape* contour = g->contours[c];
                 for (int32_t k = 0; k < contour->point_count; ++k)

@@ -79,6 +79,8 @@ class TextRelayout : public TextFixture {
             EXPECT_EQ(g->position[0], w->position[0]);
             EXPECT_EQ(g->position[1], w->position[1]);
             EXPECT_EQ(g->advance[0], w->advance[0]);
+            ASSERT_TRUE(own_glyph_outline(g));
+            ASSERT_TRUE(own_glyph_outline(w));
             ASSERT_EQ(g->contours.count, w->contours.count);
             for (uint32_t c = 0; c < w->contours.count; ++c)
                 expect_same_tree(g->contours[c], w->contours[c]);
@@ -183,6 +185,34 @@ TEST_F(TextRelayout, TypingAtTheEndAfterAnEditInTheMiddleJustifiesTheLineItTypes
         set_text(fresh->block, "");
         set_justification(fresh->block, justification);
         set_text(fresh->block, "ab\r cdxy");
+        ASSERT_TRUE(fresh->block->placement->Layout());
+        const CTextPlacement* got = b->placement;
+        const CTextPlacement* want = fresh->block->placement;
+        ASSERT_EQ(got->CharacterCount(), want->CharacterCount());
+        for (uint32_t i = 0; i < want->CharacterCount(); ++i) {
+            EXPECT_NEAR(got->Glyph(i)->position[0], want->Glyph(i)->position[0], 1e-3f) << "glyph " << i;
+            EXPECT_EQ(got->Glyph(i)->position[1], want->Glyph(i)->position[1]) << "glyph " << i;
+        }
+    }
+}
+
+// Deleting at the end justifies the last line from where the deletion before it found that line's start,
+// until a line break goes: the line before it is then justified from its own start.
+TEST_F(TextRelayout, DeletingAtTheEndJustifiesTheLineItDeletesFrom) {
+    for (int32_t justification : {1, 2}) {
+        SCOPED_TRACE(justification);
+        text_block* b = layer->block;
+        set_text(b, "");
+        set_justification(b, justification);
+        set_text(b, "ab cd\rlonger line\rxy z");
+        text_set_caret(b, b->placement->CharacterCount());
+        // z, the blank, y, x, the line break, then "line" and its blank; then a character typed.
+        for (int k = 0; k < 10; ++k)
+            ASSERT_EQ(text_delete_back(b, 0), 1);
+        text_insert_char(b, 'q', 0);
+        set_text(fresh->block, "");
+        set_justification(fresh->block, justification);
+        set_text(fresh->block, "ab cd\rlongerq");
         ASSERT_TRUE(fresh->block->placement->Layout());
         const CTextPlacement* got = b->placement;
         const CTextPlacement* want = fresh->block->placement;
