@@ -319,15 +319,11 @@ class RIP_EXPORT IPictureDatabase {
     // it lies: the same pixels as pb_get into a row and proc over it, without the copy.
     void pb_combine(short v, short h, short count, uint32_t* dst, combine_proc proc);
     void pb_put(short v, short h, short count, const uint32_t* buffer);
-    // Row runs handed to step share by share where they lie in the tiles, for a caller that tests or
-    // changes the pixels without a copy of the row: step(context, pixels, done, n) gets the run's n
-    // pixels from done on, each share once (the parts of the run off the cells first, read as the
-    // constant; changing, they are left out). Reading, a constant cell's share is a run of its value;
-    // changing, each share's tile is loaded and marked written as pb_put marks it, and step may rewrite
-    // its pixels.
-    using read_step = void (*)(void* context, const uint32_t* pixels, int done, int n);
+    // A row run handed to step share by share where it lies in the tiles, for a caller that changes
+    // pixels without a copy of the row: step(context, pixels, done, n) may rewrite the run's n pixels
+    // from done on. Each share's tile is loaded and marked written as pb_put marks it; the parts of the
+    // run off the cells are left out.
     using change_step = void (*)(void* context, uint32_t* pixels, int done, int n);
-    void pb_read_in_place(short v, short h, short count, read_step step, void* context);
     void pb_change_in_place(short v, short h, short count, change_step step, void* context);
     void pb_put_alpha(short v, short h, short count, const uint32_t* buffer);
     void pb_put_nomask(short v, short h, short count, const uint32_t* buffer);

@@ -1,4 +1,4 @@
-// Pixel, column, mask and rectangle runs, runs read and changed in place, extended reads and the scanline
+// Pixel, column, mask and rectangle runs, runs changed in place, extended reads and the scanline
 // iterator.
 #include "rip_test_support.h"
 
@@ -10,26 +10,6 @@ namespace riptest {
 namespace {
 
 class PixelRunsTest : public RipTest {};
-
-// A row run as the in-place reader hands it over, share by share, laid into out: each pixel once, in
-// shares no longer than a tile side.
-void read_in_place(IPictureDatabase* db, short v, short h, short count, uint32_t* out) {
-    struct into {
-        uint32_t* out;
-        std::vector<int> handed;
-    } state{out, std::vector<int>(static_cast<size_t>(std::max<short>(count, 0)), 0)};
-    db->pb_read_in_place(
-        v, h, count,
-        [](void* context, const uint32_t* pixels, int done, int n) {
-            auto* s = static_cast<into*>(context);
-            EXPECT_LE(n, kRipTileSide);
-            std::copy(pixels, pixels + n, s->out + done);
-            for (int i = done; i < done + n; ++i)
-                ++s->handed[static_cast<size_t>(i)];
-        },
-        &state);
-    EXPECT_EQ(std::count(state.handed.begin(), state.handed.end(), 1), count) << "every pixel once";
-}
 
 // Every pixel of the run, where it lies inside the cells, becomes its value xor flip.
 void flip_in_place(IPictureDatabase* db, short v, short h, short count, uint32_t flip) {
@@ -63,9 +43,6 @@ TEST_F(PixelRunsTest, RowRunsRoundTripAcrossTileEdges) {
         for (int i = 0; i < c.count; ++i)
             ASSERT_EQ(out[static_cast<size_t>(i)], in[static_cast<size_t>(i)]) << c.h << "+" << i;
         EXPECT_EQ(out[static_cast<size_t>(c.count)], 0xDEADu);
-        std::vector<uint32_t> shared(static_cast<size_t>(c.count) + 1, 0xDEADu);
-        read_in_place(db, 250, c.h, c.count, shared.data());
-        EXPECT_EQ(shared, out) << "read in place from " << c.h;
         // Changed in place, then back: the run reads flipped between, and the same after.
         flip_in_place(db, 250, c.h, c.count, 0x0F0F0F0Fu);
         db->pb_get(250, c.h, c.count, out.data());
@@ -74,10 +51,8 @@ TEST_F(PixelRunsTest, RowRunsRoundTripAcrossTileEdges) {
                 << c.h << "+" << i;
         flip_in_place(db, 250, c.h, c.count, 0x0F0F0F0Fu);
     }
-    // A constant row read in place gives its value; changed in place, its cells take the change.
+    // A constant row changed in place: its cells take the change, the rest keep the constant.
     std::vector<uint32_t> constant(720, 0);
-    read_in_place(db, 10, 0, 720, constant.data());
-    EXPECT_EQ(std::count(constant.begin(), constant.end(), 0x42u), 720);
     flip_in_place(db, 10, 100, 500, 0x100u);
     db->pb_get(10, 0, 720, constant.data());
     for (int h = 0; h < 720; ++h)
@@ -178,9 +153,6 @@ TEST_F(PixelRunsTest, RunsOffTheCellsReadTheConstantAndWriteNothingThere) {
         std::fill(got.begin(), got.end(), 0u);
         db->pb_combine(r.line, r.start, r.count, got.data(), copy);
         EXPECT_EQ(got, want) << "combined row";
-        std::fill(got.begin(), got.end(), 1u);
-        read_in_place(db, r.line, r.start, r.count, got.data());
-        EXPECT_EQ(got, want) << "row read in place";
         db->pb_get_column_extended(r.start, r.line, r.count, want.data());
         db->pb_get_column(r.start, r.line, r.count, column.data());
         EXPECT_EQ(column, want) << "column";
