@@ -319,6 +319,12 @@ class RIP_EXPORT IPictureDatabase {
     // it lies: the same pixels as pb_get into a row and proc over it, without the copy.
     void pb_combine(short v, short h, short count, uint32_t* dst, combine_proc proc);
     void pb_put(short v, short h, short count, const uint32_t* buffer);
+    // A row run handed to step share by share where it lies in the tiles, for a caller that changes
+    // pixels without a copy of the row: step(context, pixels, done, n) may rewrite the run's n pixels
+    // from done on. Each share's tile is loaded and marked written as pb_put marks it; the parts of the
+    // run off the cells are left out.
+    using change_step = void (*)(void* context, uint32_t* pixels, int done, int n);
+    void pb_change_in_place(short v, short h, short count, change_step step, void* context);
     void pb_put_alpha(short v, short h, short count, const uint32_t* buffer);
     void pb_put_nomask(short v, short h, short count, const uint32_t* buffer);
     void pb_get_extended(short v, short h, short count, uint32_t* buffer);

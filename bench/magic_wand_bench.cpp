@@ -4,8 +4,10 @@
 // same picture on one thread and a plain breadth-first 4-connected fill that asks the wand's own
 // colour-set test. The selected counts are compared before anything is timed. The wand runs whole
 // (sampling, fill, mask values, edge smoothing, selection bounds) with undo held off, since the peers keep
-// no undo. Run with --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of
-// the machine favours no side.
+// no undo. BM_wand clicks the same place each time, so its mask is written again as it was;
+// BM_wand_after_none clicks after the selection was dropped, every pixel's mask changing. Run with
+// --benchmark_enable_random_interleaving=true and repetitions, so that a fast spell of the machine favours no
+// side.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
 #include "SelectionOps/magic_wand.h"
+#include "Selections/canvas_selection.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
 #include "ratio_reporter.h"
@@ -160,6 +163,20 @@ void BM_wand(benchmark::State& state) {
 }
 BENCHMARK(BM_wand)->Unit(benchmark::kMillisecond);
 
+// The wand after nothing was selected: every pixel's mask changes, where BM_wand writes the mask it
+// left the time before again. Dropping the old selection is not timed.
+void BM_wand_after_none(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        drop_selection_mask();
+        state.ResumeTiming();
+        if (!run_wand()) state.SkipWithError("the wand refused");
+    }
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_wand_after_none)->Unit(benchmark::kMillisecond);
+
 void BM_cv_flood(benchmark::State& state) {
     cv_flood peer;
     for (auto _ : state)
@@ -236,6 +253,10 @@ int main(int argc, char** argv) {
             if (const double t = r.time_of(peer); ours > 0 && t > 0)
                 std::printf("  %-14s %.3f  (wand %.1f Mpixel/s, peer %.1f Mpixel/s)\n", peer + 3, t / ours,
                             kMegapixels / (ours / 1e3), kMegapixels / (t / 1e3));
+        if (const double after_none = r.time_of("BM_wand_after_none"), t = r.time_of("BM_cv_flood");
+            after_none > 0 && t > 0)
+            std::printf("  %-14s %.3f  (the wand after nothing was selected, %.1f Mpixel/s)\n", "cv_flood",
+                        t / after_none, kMegapixels / (after_none / 1e3));
     });
     vips_shutdown();
     return code;

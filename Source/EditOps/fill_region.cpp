@@ -393,11 +393,25 @@ int32_t take_next_free(const free_row& r, int32_t x, int32_t hi) {
     return hi + 1;
 }
 
+// Whether the 64 pixels of bytes [at, at + 8) are all free; then they are marked.
+inline bool take_free_64(const free_row& r, int32_t at) {
+    uint64_t matches = 0, marked = 0;
+    std::memcpy(&matches, r.matches + at, 8);
+    std::memcpy(&marked, r.marked + at, 8);
+    if ((matches & ~marked) != ~uint64_t{0}) return false;
+    std::memset(r.marked + at, 0xff, 8);
+    return true;
+}
+
 // Marks the free pixels from x rightwards; the first pixel left out.
 int32_t take_free_right(const free_row& r, int32_t x) {
     if (x < r.left) return x;
     while (x < r.right) {
         const int32_t at = x >> 3;
+        if ((x & 7) == 0 && x + 64 <= r.right && take_free_64(r, at)) {
+            x += 64;
+            continue;
+        }
         if ((x & 7) == 0 && x + 8 <= r.right && free_bits(r, at) == 0xff) {
             r.marked[at] = 0xff;
             x += 8;
@@ -416,6 +430,10 @@ int32_t take_free_left(const free_row& r, int32_t x) {
     if (x >= r.right) return x + 1;
     while (x >= r.left) {
         const int32_t at = x >> 3;
+        if ((x & 7) == 7 && x - 63 >= r.left && take_free_64(r, at - 7)) {
+            x -= 64;
+            continue;
+        }
         if ((x & 7) == 7 && x - 7 >= r.left && free_bits(r, at) == 0xff) {
             r.marked[at] = 0xff;
             x -= 8;
@@ -725,8 +743,15 @@ int32_t put_tops_of_run(const uint8_t* bits, int32_t first, int32_t i, int32_t c
                                            _mm_cmpeq_epi32(_mm_and_si128(b, colour_bits), k));
         if (_mm_movemask_epi8(same) != 0xffff) break;
         auto* at = reinterpret_cast<__m128i*>(mask_row + i);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at), keep), tops));
-        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(at + 1), keep), tops));
+        const __m128i old_a = _mm_loadu_si128(at), old_b = _mm_loadu_si128(at + 1);
+        const __m128i new_a = _mm_or_si128(_mm_and_si128(old_a, keep), tops),
+                      new_b = _mm_or_si128(_mm_and_si128(old_b, keep), tops);
+        // Only where the mask changes: a mask written again as it was leaves the memory clean.
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(old_a, new_a), _mm_cmpeq_epi32(old_b, new_b))) ==
+            0xffff)
+            continue;
+        _mm_storeu_si128(at, new_a);
+        _mm_storeu_si128(at + 1, new_b);
     }
     return i;
 }
@@ -949,11 +974,11 @@ void fill_region_to_selection(bool clear_unmarked) {
         return;
     const picture* doc = g_fill_region.doc;
     const Rect& f = g_fill_region.filled_bounds;
-    // On the canvas the colours are the mask row's own low bytes, read once; a layer's are its own pixels.
+    // On the canvas the colours are the mask pixels' own low bytes; a layer's are its own pixels, read a
+    // row at a time.
     const bool on_canvas =
         g_fill_region.target == static_cast<const picture*>(doc) && target_plane() == canvas_plane;
-    uint32_t* mask_row = g_fill_region.row_buffer + g_fill_region.columns;
-    uint32_t* colours = on_canvas ? mask_row : g_fill_region.row_buffer;
+    uint32_t* layer_colours = g_fill_region.row_buffer;
     // The mask value of the last colour met, kept while runs of it last: it follows from the pixel as the
     // test reads it, on the canvas its colour bytes alone.
     const uint32_t key_bits = on_canvas ? 0x00ffffffu : 0xffffffffu;
@@ -980,43 +1005,104 @@ void fill_region_to_selection(bool clear_unmarked) {
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), colour_bits);
         return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, k), _mm_cmpeq_epi32(b, k))) == 0xffff;
     };
-    const auto put_eight_unselected = [&](uint32_t* p) {
+    // Pixels are written in place only where they change, so that a mask written again as it was leaves
+    // the picture's memory clean.
+    const auto put_eight_unselected = [](uint32_t* p) {
         const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
-        for (int k = 0; k < 8; k += 4) {
-            auto* at = reinterpret_cast<__m128i*>(p + k);
-            _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), top));
-        }
+        auto* at = reinterpret_cast<__m128i*>(p);
+        const __m128i a = _mm_loadu_si128(at), b = _mm_loadu_si128(at + 1);
+        const __m128i na = _mm_or_si128(a, top), nb = _mm_or_si128(b, top);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, na), _mm_cmpeq_epi32(b, nb))) == 0xffff)
+            return;
+        _mm_storeu_si128(at, na);
+        _mm_storeu_si128(at + 1, nb);
     };
-    // Whether a written row holds an unselected pixel, sixteen bytes at a time.
-    const auto any_unselected = [](const uint32_t* row, int32_t count) {
-        const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const auto put_top = [](uint32_t* p, uint32_t top) {
+        const uint32_t v = (*p & 0x00ffffffu) | top;
+        if (v != *p) *p = v;
+    };
+    // The region_row flags of a written row from the least and most of its top bytes, sixteen bytes at a
+    // time: the other bytes held at 255 for the least and at 0 for the most.
+    const auto row_flags = [](const uint32_t* row, int32_t count) {
+        const __m128i tops = _mm_set1_epi32(static_cast<int>(0xff000000u)), rest = _mm_set1_epi32(0x00ffffff);
+        __m128i least = _mm_set1_epi8(static_cast<char>(0xff)), most = _mm_setzero_si128();
         int32_t i = 0;
         for (; i + 4 <= count; i += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, top), top)) != 0) return true;
+            least = _mm_min_epu8(least, _mm_or_si128(p, rest));
+            most = _mm_max_epu8(most, _mm_and_si128(p, tops));
         }
-        for (; i < count; ++i)
-            if ((row[i] >> 24) == 0xff) return true;
-        return false;
+        alignas(16) uint32_t lanes_least[4], lanes_most[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes_least), least);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes_most), most);
+        uint32_t low = 0xff, high = 0;
+        for (int k = 0; k < 4; ++k) {
+            low = std::min(low, lanes_least[k] >> 24);
+            high = std::max(high, lanes_most[k] >> 24);
+        }
+        for (; i < count; ++i) {
+            low = std::min(low, row[i] >> 24);
+            high = std::max(high, row[i] >> 24);
+        }
+        return static_cast<uint8_t>((high == 0xff ? region_row_unselected : 0) |
+                                    (high >= 0x80 ? region_row_outside : 0) |
+                                    (low != 0xff ? region_row_selected : 0));
     };
-    std::free(g_fill_region.unselected_rows);
-    g_fill_region.unselected_rows = nullptr;
+    std::free(g_fill_region.written_rows);
+    g_fill_region.written_rows = nullptr;
     const int32_t first_row = std::max<int32_t>({f.top, 0, -g_fill_region.origin_v});
     const int32_t end_row =
         std::min<int32_t>({f.bottom, g_fill_region.rows, doc->height - g_fill_region.origin_v});
-    if (clear_unmarked && first_row < end_row) {
-        g_fill_region.unselected_rows = static_cast<uint8_t*>(std::calloc(size_t(end_row - first_row), 1));
-        g_fill_region.unselected_top = first_row + g_fill_region.origin_v;
-        g_fill_region.unselected_count = end_row - first_row;
+    // The marked pixels of a row that land on the canvas lie in [from, to).
+    const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
+    const int32_t to =
+        std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
+    if (clear_unmarked && first_row < end_row && from < to) {
+        g_fill_region.written_rows = static_cast<uint8_t*>(std::calloc(size_t(end_row - first_row), 1));
+        g_fill_region.written_top = first_row + g_fill_region.origin_v;
+        g_fill_region.written_count = end_row - first_row;
+        g_fill_region.written_left = from + g_fill_region.origin_h;
+        g_fill_region.written_right = to + g_fill_region.origin_h;
     }
-    for (int32_t y = std::max<int32_t>(f.top, 0); y < std::min<int32_t>(f.bottom, g_fill_region.rows); ++y) {
+    if (from >= to) return;
+    // One row's share of pixels [first + done, first + done + n) of the region, where it lies in the
+    // canvas's tiles.
+    struct row_share {
+        const uint8_t* bits = nullptr;
+        int32_t first = 0;
+        uint8_t flags = 0;
+    };
+    row_share row{};
+    const auto write_share = [&](uint32_t* mask, int32_t done, int32_t n) {
+        const uint32_t* colours = on_canvas ? mask : layer_colours + done;
+        const uint8_t* bits = row.bits;
+        const int32_t first = row.first + done;
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t x = first + i;
+            // Whole bytes of the bitmap: unmarked ones are passed over, marked ones taken without a test.
+            if ((x & 7) == 0 && i + 8 <= n && (bits[x >> 3] == 0 || bits[x >> 3] == 0xff)) {
+                if (bits[x >> 3] == 0 && clear_unmarked)
+                    put_eight_unselected(mask + i);
+                else if (bits[x >> 3] == 0xff && !same_eight(colours + i))
+                    for (int32_t k = i; k < i + 8; ++k)
+                        put_top(mask + k, top_of(colours[k]));
+                else if (bits[x >> 3] == 0xff) {
+                    i = put_tops_of_run(bits, first, i, n, colours, mask, key_bits, known_key, known_top) - 1;
+                    continue;
+                }
+                i += 7;
+                continue;
+            }
+            if (!test_row_bit(bits, x)) {
+                if (clear_unmarked) put_top(mask + i, 0xff000000u);
+                continue;
+            }
+            put_top(mask + i, top_of(colours[i]));
+        }
+        if (g_fill_region.written_rows != nullptr) row.flags |= row_flags(mask, n);
+    };
+    for (int32_t y = first_row; y < end_row; ++y) {
         const int32_t cy = y + g_fill_region.origin_v;
-        if (cy < 0 || cy >= doc->height) continue;
-        // The marked pixels of the row that land on the canvas.
-        const int32_t from = std::max<int32_t>({f.left, 0, -g_fill_region.origin_h});
-        const int32_t to =
-            std::min<int32_t>({f.right, g_fill_region.columns, doc->width - g_fill_region.origin_h});
-        if (from >= to) continue;
         const uint8_t* bits = g_fill_region.region_bits +
                               static_cast<size_t>(y) * static_cast<size_t>(g_fill_region.region_stride);
         int32_t first = 0, last = 0;
@@ -1025,43 +1111,16 @@ void fill_region_to_selection(bool clear_unmarked) {
         // Clearing, the whole row of the bounds is written.
         if (clear_unmarked) first = from, last = to - 1;
         const int32_t count = last - first + 1;
-        if (!on_canvas && any) read_image_row(y, first, count, colours);
-        canvas_plane->pb_get(static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
-                             static_cast<short>(count), mask_row);
-        for (int32_t i = 0; i < count; ++i) {
-            const int32_t x = first + i;
-            // Whole bytes of the bitmap: unmarked ones are passed over, marked ones taken without a test.
-            if ((x & 7) == 0 && i + 8 <= count && (bits[x >> 3] == 0 || bits[x >> 3] == 0xff)) {
-                if (bits[x >> 3] == 0 && clear_unmarked)
-                    put_eight_unselected(mask_row + i);
-                else if (bits[x >> 3] == 0xff && !same_eight(colours + i))
-                    for (int32_t k = i; k < i + 8; ++k)
-                        mask_row[k] = (mask_row[k] & 0x00ffffffu) | top_of(colours[k]);
-                else if (bits[x >> 3] == 0xff) {
-                    i = put_tops_of_run(bits, first, i, count, colours, mask_row, key_bits, known_key,
-                                        known_top) -
-                        1;
-                    continue;
-                }
-                i += 7;
-                continue;
-            }
-            if (!test_row_bit(bits, x)) {
-                if (clear_unmarked) mask_row[i] |= 0xff000000u;
-                continue;
-            }
-            mask_row[i] = (mask_row[i] & 0x00ffffffu) | top_of(colours[i]);
-        }
-        if (g_fill_region.unselected_rows != nullptr)
-            g_fill_region.unselected_rows[y - first_row] = any_unselected(mask_row, count) ? 1 : 0;
-        // On the canvas the row read holds the colours as they are, so it goes back whole.
-        if (on_canvas)
-            canvas_plane->pb_put(static_cast<short>(cy), static_cast<short>(first), static_cast<short>(count),
-                                 mask_row);
-        else
-            canvas_plane->pb_put_alpha(static_cast<short>(cy),
-                                       static_cast<short>(first + g_fill_region.origin_h),
-                                       static_cast<short>(count), mask_row);
+        if (!on_canvas && any) read_image_row(y, first, count, layer_colours);
+        row = row_share{bits, first, 0};
+        canvas_plane->pb_change_in_place(
+            static_cast<short>(cy), static_cast<short>(first + g_fill_region.origin_h),
+            static_cast<short>(count),
+            [](void* context, uint32_t* pixels, int done, int n) {
+                (*static_cast<decltype(write_share)*>(context))(pixels, done, n);
+            },
+            const_cast<void*>(static_cast<const void*>(&write_share)));
+        if (g_fill_region.written_rows != nullptr) g_fill_region.written_rows[y - first_row] = row.flags;
     }
 }
 
@@ -1096,8 +1155,8 @@ void free_fill_buffers() {
     std::free(g_fill_region.row_buffer);
     g_fill_region.region_bits = nullptr;
     g_fill_region.row_buffer = nullptr;
-    std::free(g_fill_region.unselected_rows);
-    g_fill_region.unselected_rows = nullptr;
+    std::free(g_fill_region.written_rows);
+    g_fill_region.written_rows = nullptr;
     free_region_rows();
     free_span_stack();
 }

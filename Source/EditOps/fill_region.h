@@ -49,10 +49,17 @@ struct fill_region_state {
     uint32_t progress_calls = 0;             // runs found by the span grower, never reset
     uint32_t progress_start_ticks = 0;       // when the growth began
     layer_window* progress_dialog = nullptr; // the growth's progress dialog while it is shown
-    // After a clearing fill_region_to_selection: for each canvas row from unselected_top on, 1 when the
-    // row of the filled bounds holds an unselected pixel (top byte 255); null when not known.
-    uint8_t* unselected_rows = nullptr;
-    int32_t unselected_top = 0, unselected_count = 0;
+    // After a clearing fill_region_to_selection: for each canvas row from written_top on, the region_row
+    // flags of what the row holds over canvas columns [written_left, written_right); null when not known.
+    uint8_t* written_rows = nullptr;
+    int32_t written_top = 0, written_count = 0;
+    int32_t written_left = 0, written_right = 0;
+};
+// What a row written by a clearing fill holds (flags of fill_region_state::written_rows).
+enum region_row_flags : uint8_t {
+    region_row_unselected = 1, // a top byte 255
+    region_row_outside = 2,    // a top byte 128 or more
+    region_row_selected = 4,   // a top byte below 255
 };
 extern fill_region_state g_fill_region;
 
@@ -85,7 +92,7 @@ void mark_color_range_pixels();
 // For every marked pixel writes the wand's mask value of its colour into the top byte of the canvas pixel
 // at its canvas position (clipped to the canvas); other pixels keep their mask, or with clear_unmarked
 // those inside the filled bounds become unselected (the mask outside them is the caller's) and the rows
-// holding an unselected pixel are noted in unselected_rows.
+// what each row holds is noted in written_rows.
 void fill_region_to_selection(bool clear_unmarked = false);
 // The first and last marked pixels of row y within columns [from, to); false when none is.
 bool marked_span(int32_t y, int32_t from, int32_t to, int32_t* first, int32_t* last);

@@ -33,6 +33,7 @@
 #include "Selections/select_mask.h"
 #include "Selections/selection_services.h"
 #include "Selections/canvas_selection.h"
+#include "Selections/selection_outline.h"
 #include "Selections/selection_state.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/selection_undo.h"
@@ -78,8 +79,9 @@ picture* last_child(picture* layer) {
 }
 
 // The edge smoothing over the canvas selection mask: an edge pixel (not 255, with a neighbour at 255) takes
-// a weighted mean of its neighbours' old values and its value under the blurred colour set.
-void antialias_wand_edges(Rect area) {
+// a weighted mean of its neighbours' old values and its value under the blurred colour set. Each row it
+// writes is noted in written (canvas rows from written_top on, when given).
+void antialias_wand_edges(Rect area, std::vector<uint8_t>* written, int32_t written_top) {
     canvas* c = current_canvas;
     IPictureDatabase* db = c ? slot_database(c->image_plane) : nullptr;
     if (db == nullptr) return;
@@ -88,7 +90,8 @@ void antialias_wand_edges(Rect area) {
     area.left = std::max<int16_t>(area.left, 0);
     area.bottom = std::min(area.bottom, c->height);
     area.right = std::min(area.right, c->width);
-    blur_wand_membership();
+    // The blurred set is built when the first edge pixel needs it: a solid selection has none.
+    bool blurred = false;
     const int32_t width = area.right - area.left;
     if (width > 0 && area.top < area.bottom) {
         // Three rows of width + 2, the first and last pixel repeated at both ends, each as read (before
@@ -116,9 +119,9 @@ void antialias_wand_edges(Rect area) {
         };
         // The fill that wrote a new selection noted its open rows: those rows need not be read to know.
         const fill_region_state& f = g_fill_region;
-        const uint8_t* known = f.unselected_rows != nullptr && f.unselected_top <= area.top &&
-                                       area.bottom <= f.unselected_top + f.unselected_count
-                                   ? f.unselected_rows + (area.top - f.unselected_top)
+        const uint8_t* known = f.written_rows != nullptr && f.written_top <= area.top &&
+                                       area.bottom <= f.written_top + f.written_count
+                                   ? f.written_rows + (area.top - f.written_top)
                                    : nullptr;
         // Rows are asked for in rising order, so the one held longest is never asked for again.
         auto row_at = [&](int32_t y) -> held_row& {
@@ -135,7 +138,9 @@ void antialias_wand_edges(Rect area) {
             oldest->open = any_unselected(row);
             return *oldest;
         };
-        auto open_at = [&](int32_t y) { return known ? known[y - area.top] != 0 : row_at(y).open; };
+        auto open_at = [&](int32_t y) {
+            return known ? (known[y - area.top] & region_row_unselected) != 0 : row_at(y).open;
+        };
         for (int32_t y = area.top; y < area.bottom; ++y) {
             const int32_t y_above = y > area.top ? y - 1 : y, y_below = y + 1 < area.bottom ? y + 1 : y;
             if (!open_at(y_above) && !open_at(y) && !open_at(y_below)) continue;
@@ -154,12 +159,19 @@ void antialias_wand_edges(Rect area) {
                     br != 255)
                     continue;
                 uint32_t valued = current[i];
+                if (!blurred) {
+                    blur_wand_membership();
+                    blurred = true;
+                }
                 wand_mask_value(&valued);
                 const int32_t q = m(valued);
                 const int32_t next = (30 * (l + r + a + b) + 22 * (al + ar + bl + br) + 48 * q) >> 8;
                 out[i] = (current[i] & 0x00ffffffu) | (static_cast<uint32_t>(next) << 24);
             }
             db->pb_put_alpha(static_cast<short>(y), area.left, static_cast<short>(width), out.data() + 1);
+            if (written != nullptr && y >= written_top &&
+                y - written_top < static_cast<int32_t>(written->size()))
+                (*written)[static_cast<size_t>(y - written_top)] = 1;
         }
     }
     // The next use rebuilds the set unblurred.
@@ -255,10 +267,28 @@ bool apply_magic_wand(bool force_contiguous) {
     const bool replacing = g_magic_wand.sel_style == 0;
     if (replacing) drop_selection_mask_outside(filled);
     fill_region_to_selection(replacing);
-    if (g_magic_wand.antialias) antialias_wand_edges(filled);
+    // The rows the fill wrote whole, all selected or all unselected, need not be read again for the outline,
+    // unless the smoothing wrote them after.
+    const fill_region_state& f = g_fill_region;
+    std::vector<uint8_t> kinds;
+    if (f.written_rows != nullptr) {
+        kinds.resize(static_cast<size_t>(f.written_count));
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const uint8_t held = f.written_rows[i];
+            kinds[i] = !(held & region_row_outside)    ? outline_row_inside
+                       : !(held & region_row_selected) ? outline_row_unselected
+                                                       : outline_row_unknown;
+        }
+    }
+    const outline_row_hint hint{kinds.data(), f.written_top, static_cast<int32_t>(kinds.size()),
+                                f.written_left, f.written_right};
+    std::vector<uint8_t> smoothed(kinds.size(), 0);
+    if (g_magic_wand.antialias) antialias_wand_edges(filled, &smoothed, f.written_top);
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (smoothed[i]) kinds[i] = outline_row_unknown;
     free_fill_buffers();
     invalidate_canvas_rect(c, &filled);
-    rebuild_selection_outline(&filled);
+    rebuild_selection_outline(&filled, kinds.empty() ? nullptr : &hint);
     (void)set_marquee_visible(true);
     set_selection_drawing_mode_recorded(2);
     free_canvas_friskets(c);

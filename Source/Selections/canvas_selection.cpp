@@ -226,7 +226,7 @@ void drop_selection_mask_outside(const Rect& kept) {
     free_canvas_friskets(c);
 }
 
-void rebuild_selection_outline(const Rect* area) {
+void rebuild_selection_outline(const Rect* area, const outline_row_hint* hint) {
     canvas* c = current_canvas;
     if (c == nullptr) return;
     release_outline(&c->selection_outline);
@@ -241,7 +241,7 @@ void rebuild_selection_outline(const Rect* area) {
     }
     // The marquee follows the new mask.
     if (!rect_is_empty(c->selection_bounds))
-        (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline);
+        (void)rebuild_outline_from_mask(c->image_plane, c->selection_bounds, &c->selection_outline, hint);
     marquee_valid = 0;
     if (!rect_is_empty(c->selection_bounds)) {
         c->selection_from_friskets = 0;

@@ -44,7 +44,9 @@ void drop_selection_mask();
 void drop_selection_mask_outside(const Rect& kept);
 // Rebuilds the current canvas's selection bounds and outline from its mask over area, united with the
 // bounds before (null: the bounds of what the whole mask holds); a non-empty bounds means a mask is present.
-void rebuild_selection_outline(const Rect* area);
+// A caller that has just written the mask may say what it knows of its rows (see outline_row_hint).
+struct outline_row_hint;
+void rebuild_selection_outline(const Rect* area, const outline_row_hint* hint = nullptr);
 // Takes the canvas's selection bounds from what its mask holds and traces the marquee's outline again,
 // keeping what the selection is made of (after its mask bytes were put back from elsewhere).
 void retrace_selection_outline(canvas* c);

@@ -193,7 +193,8 @@ bool add_outline_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, list_no
     return true;
 }
 
-Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, list_node* head) {
+Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, list_node* head,
+                               const outline_row_hint* hint) {
     const Rect none{0, 0, 0, 0};
     IPictureDatabase* db = slot_database(plane);
     const int32_t left = area.left, right = area.right, top = area.top, bottom = area.bottom;
@@ -211,6 +212,12 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
     get_indexed_pstring(message, kMessageList, kTracingMessage);
     start_progress(message);
     tracer trace{head, left};
+    const bool hinted =
+        hint != nullptr && hint->kinds != nullptr && hint->left == left && hint->right == right;
+    const auto kind_of = [&](int32_t y) {
+        return hinted && y >= hint->top && y < hint->top + hint->count ? hint->kinds[y - hint->top]
+                                                                       : uint8_t{outline_row_unknown};
+    };
     int32_t found_top = bottom, found_left = right, found_bottom = top, found_right = left;
     // Whether the row above and the row below are all inside or all outside (the rows beyond the area
     // are outside).
@@ -220,7 +227,19 @@ Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, 
         std::swap(above.bytes, below.bytes);
         above_inside = below_inside, above_outside = below_outside;
         below_inside = false, below_outside = true;
-        if (y < bottom) {
+        if (const uint8_t kind = y < bottom ? kind_of(y) : uint8_t{outline_row_unknown};
+            kind != outline_row_unknown) {
+            // Only which side each byte lies on matters to the trace, and the bounds follow from the kind.
+            const bool inside = kind == outline_row_inside;
+            std::fill_n(below.bytes.get() + 1, columns, uint8_t{inside ? uint8_t{0} : uint8_t{0xff}});
+            below_inside = inside;
+            below_outside = !inside;
+            if (inside) {
+                found_top = std::min(found_top, y), found_bottom = std::max(found_bottom, y + 1);
+                found_left = std::min(found_left, left);
+                found_right = std::max(found_right, right);
+            }
+        } else if (y < bottom) {
             uint32_t any_outside = 0;
             bool all_outside = true;
             db->pb_get(static_cast<short>(y), static_cast<short>(left), static_cast<short>(columns),

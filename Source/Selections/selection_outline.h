@@ -42,9 +42,22 @@ void release_outline(list_node* head);
 // Appends a segment; a horizontal one that continues the last (horizontal) segment only extends it.
 // False when no node could be had.
 bool add_outline_segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, list_node* head);
+// What a caller that has just written whole rows of the mask knows of them, so that the trace need not read
+// them again: for canvas rows [top, top + count) over columns [left, right), one kind a row.
+enum outline_row_kind : uint8_t {
+    outline_row_unknown = 0,
+    outline_row_inside = 1,     // every top byte below 128
+    outline_row_unselected = 2, // every top byte 0xff
+};
+struct outline_row_hint {
+    const uint8_t* kinds = nullptr;
+    int32_t top = 0, count = 0;
+    int32_t left = 0, right = 0;
+};
 // Traces the mask of the plane over the rectangle (canvas pixels) into the list. The answer is the bounds
 // of the pixels whose top byte is not 0xff, clipped to the rectangle, or all zero when there are none or
-// the trace stopped early.
-Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, list_node* head);
+// the trace stopped early. Rows the hint knows (over the rectangle's own columns) are taken as it says.
+Rect rebuild_outline_from_mask(const picture_database& plane, const Rect& area, list_node* head,
+                               const outline_row_hint* hint = nullptr);
 // Moves every segment by whole pixels and has the marquee rebuilt.
 void offset_outline(canvas* c, int16_t dx, int16_t dy);

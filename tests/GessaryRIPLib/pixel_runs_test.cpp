@@ -1,4 +1,5 @@
-// Pixel, column, mask and rectangle runs, extended reads and the scanline iterator.
+// Pixel, column, mask and rectangle runs, runs changed in place, extended reads and the scanline
+// iterator.
 #include "rip_test_support.h"
 
 #include <algorithm>
@@ -9,6 +10,18 @@ namespace riptest {
 namespace {
 
 class PixelRunsTest : public RipTest {};
+
+// Every pixel of the run, where it lies inside the cells, becomes its value xor flip.
+void flip_in_place(IPictureDatabase* db, short v, short h, short count, uint32_t flip) {
+    db->pb_change_in_place(
+        v, h, count,
+        [](void* context, uint32_t* pixels, int, int n) {
+            const uint32_t bits = *static_cast<uint32_t*>(context);
+            for (int i = 0; i < n; ++i)
+                pixels[i] ^= bits;
+        },
+        &flip);
+}
 
 struct RunCase {
     short h, count;
@@ -30,7 +43,22 @@ TEST_F(PixelRunsTest, RowRunsRoundTripAcrossTileEdges) {
         for (int i = 0; i < c.count; ++i)
             ASSERT_EQ(out[static_cast<size_t>(i)], in[static_cast<size_t>(i)]) << c.h << "+" << i;
         EXPECT_EQ(out[static_cast<size_t>(c.count)], 0xDEADu);
+        // Changed in place, then back: the run reads flipped between, and the same after.
+        flip_in_place(db, 250, c.h, c.count, 0x0F0F0F0Fu);
+        db->pb_get(250, c.h, c.count, out.data());
+        for (int i = 0; i < c.count; ++i)
+            ASSERT_EQ(out[static_cast<size_t>(i)], in[static_cast<size_t>(i)] ^ 0x0F0F0F0Fu)
+                << c.h << "+" << i;
+        flip_in_place(db, 250, c.h, c.count, 0x0F0F0F0Fu);
     }
+    // A constant row changed in place: its cells take the change, the rest keep the constant.
+    std::vector<uint32_t> constant(720, 0);
+    flip_in_place(db, 10, 100, 500, 0x100u);
+    db->pb_get(10, 0, 720, constant.data());
+    for (int h = 0; h < 720; ++h)
+        ASSERT_EQ(constant[static_cast<size_t>(h)], h >= 100 && h < 600 ? 0x142u : 0x42u) << h;
+    db->pb_get(11, 0, 720, constant.data());
+    EXPECT_EQ(std::count(constant.begin(), constant.end(), 0x42u), 720) << "the row below keeps the constant";
     std::vector<uint32_t> row(720);
     db->pb_get(249, 0, 720, row.data());
     for (uint32_t value : row)
@@ -141,6 +169,15 @@ TEST_F(PixelRunsTest, RunsOffTheCellsReadTheConstantAndWriteNothingThere) {
                 const bool in_column = h == r.line && v >= r.start && v < r.start + r.count;
                 const uint32_t expected = in_row || in_column ? 0x5Au : before[size_t(v) * 240 + size_t(h)];
                 ASSERT_EQ(after[size_t(v) * 240 + size_t(h)], expected) << v << "," << h;
+            }
+        // A run changed in place changes only the pixels inside the cells.
+        flip_in_place(db, r.line, r.start, r.count, 0x5Au);
+        db->pb_get_rect(&all, before.data());
+        for (int v = 0; v < 480; ++v)
+            for (int h = 0; h < 240; ++h) {
+                const bool in_row = v == r.line && h >= r.start && h < r.start + r.count;
+                const uint32_t was = after[size_t(v) * 240 + size_t(h)];
+                ASSERT_EQ(before[size_t(v) * 240 + size_t(h)], in_row ? was ^ 0x5Au : was) << v << "," << h;
             }
     }
     // Single pixels and mask bytes off the cells read the constant too.

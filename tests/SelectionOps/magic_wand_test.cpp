@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Base/current_document.h"
@@ -16,6 +17,7 @@
 #include "GessaryRIPLib/GessaryRIPLib.h"
 #include "Pictures/picture.h"
 #include "Pictures/picture_lifecycle.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Platform/DAR32_14/dar_resources.h"
 #include "Scripts/param_descriptions.h"
 #include "Scripts/script_token.h"
@@ -23,6 +25,7 @@
 #include "Scripts/undo_apply.h"
 #include "Scripts/undo_record.h"
 #include "Selections/clipboard_sync.h"
+#include "Selections/selection_outline.h"
 #include "SelectionOps/magic_wand.h"
 #include "Selections/selection_tool_settings.h"
 #include "Selections/wand_color_sets.h"
@@ -35,7 +38,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0x00FFFFFF, kRed = 0x00E01010, kBlue = 0x002040C0;
+constexpr uint32_t kWhite = 0x00FFFFFF, kRed = 0x00E01010, kBlue = 0x002040C0, kGreen = 0x0030A030;
 
 void use_settings(int tolerance, int feather, bool antialias, bool contiguous, int16_t style) {
     init_wand_quantizers();
@@ -442,10 +445,11 @@ TEST_F(MagicWand, ASliderMoveAppliesItsValueThenRedrawsOnce) {
 
 // The wand's mask against a plain reference, pixel by pixel, on a canvas crossing the tile store's seams
 // (tiles of 240): shapes with holes, squares touching only at their corners (4-connected, so not joined),
-// one-pixel stripes, noise, and colours either side of the tolerance; tolerance 0 and the most, a colour
-// feather (interpolated mask values), every match or the connected region, the area rectangle's edges, and
-// a new selection or one added to the mask there was. The reference grows breadth-first with the wand's
-// own set test, then writes each marked pixel's mask value; the others keep their mask.
+// one-pixel stripes, a row the canvas's width, noise, and colours either side of the tolerance; tolerance 0
+// and the most, a colour feather (interpolated mask values), every match or the connected region, the area
+// rectangle's edges, and a new selection or one added to the mask there was. The reference grows
+// breadth-first with the wand's own set test, then writes each marked pixel's mask value; the others keep
+// their mask.
 class WandMask : public WandSets {
   protected:
     void SetUp() override {
@@ -473,6 +477,8 @@ class WandMask : public WandSets {
                     c = rng() % 3 == 0 ? kBlue : rng() % 2 ? kWhite : 0x00F4F4F0;
                 if (x >= 236 && x < 246)
                     c = 0x00FFFFFF - static_cast<uint32_t>((y % 64) * 0x010101); // a ramp over a seam
+                // A stripe the canvas's width, one pixel high, and a block of its colour to seed in.
+                if (y == 256 || (x >= 285 && x < 295 && y >= 130 && y < 140)) c = kGreen;
                 picture_[static_cast<size_t>(y * kWidth + x)] =
                     c | (static_cast<uint32_t>(rng() % 256) << 24);
             }
@@ -531,6 +537,24 @@ class WandMask : public WandSets {
         }
         return out;
     }
+    // The outline and bounds the wand left are those traced from its mask alone.
+    void expect_outline_as_traced() {
+        const auto pieces = [](const list_node* head) {
+            std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> out;
+            for (const list_node* n = head->next; n != head; n = n->next) {
+                const auto* s = reinterpret_cast<const outline_segment*>(n);
+                out.emplace_back(s->x1, s->y1, s->x2, s->y2);
+            }
+            return out;
+        };
+        list_node traced{};
+        list_init(&traced);
+        const Rect bounds = doc_->selection_bounds;
+        const Rect held = rebuild_outline_from_mask(doc_->image_plane, bounds, &traced);
+        EXPECT_EQ(pieces(&doc_->selection_outline), pieces(&traced));
+        EXPECT_FALSE(rect_is_empty(held));
+        release_outline(&traced);
+    }
     static constexpr int16_t kHeight = 260, kWidth = 300;
     canvas* doc_ = nullptr;
     std::vector<uint32_t> picture_;
@@ -573,6 +597,7 @@ TEST_F(WandMask, EveryShapeToleranceAndStyleMatchesThePlainReference) {
         ASSERT_TRUE(apply_magic_wand(false));
         const std::vector<uint32_t> want =
             expected(before, c.x, c.y, c.contiguous, c.added, c.area_on ? c.area : whole);
+        expect_outline_as_traced();
         const std::vector<uint32_t> got = pixels();
         int wrong = 0;
         for (size_t i = 0; i < got.size() && wrong < 5; ++i)
@@ -585,7 +610,8 @@ TEST_F(WandMask, EveryShapeToleranceAndStyleMatchesThePlainReference) {
 }
 
 // A new selection's edge smoothing skips the rows its fill found fully selected; an addition to a mask
-// with nothing selected reads every row instead. Both must give the same mask, pixel for pixel.
+// with nothing selected reads every row instead. Both must give the same mask, pixel for pixel, and the
+// outline of what the smoothing left (a whole selected row between unselected ones ends outside).
 TEST_F(WandMask, AnAntialiasedNewSelectionEqualsOneAddedToAnEmptyMask) {
     const Rect whole{0, 0, kHeight, kWidth};
     const struct {
@@ -600,6 +626,7 @@ TEST_F(WandMask, AnAntialiasedNewSelectionEqualsOneAddedToAnEmptyMask) {
         {"noise within the tolerance", 11, 151, 24, 0, true, false, whole},
         {"a feather grades the values", 240, 10, 30, 220, true, false, whole},
         {"every near-white pixel", 5, 5, 10, 0, false, false, whole},
+        {"a whole row selected, smoothed from both sides", 290, 135, 0, 0, false, false, whole},
         {"the ring inside an area crossing a seam", 205, 205, 0, 0, true, true, Rect{190, 195, 255, 290}},
     };
     for (const auto& c : cases) {
@@ -624,6 +651,7 @@ TEST_F(WandMask, AnAntialiasedNewSelectionEqualsOneAddedToAnEmptyMask) {
         sample_wand_seed(doc_, c.x, c.y);
         g_wand.sampled = true;
         ASSERT_TRUE(apply_magic_wand(false));
+        expect_outline_as_traced();
         const std::vector<uint32_t> replaced = pixels();
         int wrong = 0;
         for (size_t i = 0; i < added.size() && wrong < 5; ++i)
@@ -636,6 +664,95 @@ TEST_F(WandMask, AnAntialiasedNewSelectionEqualsOneAddedToAnEmptyMask) {
                                 [](uint32_t p) { return (p >> 24) != 0 && (p >> 24) != 0xff; }),
                   0)
             << "the edge is smoothed";
+    }
+}
+
+// On a watercolour layer the wand tests the layer's colours over white and writes the canvas mask where
+// the layer lies: layers placed off the tile and byte grids, reaching past the canvas's edges.
+TEST_F(WandMask, AWatercolourLayerSelectsByItsColoursOverWhiteWhereItLies) {
+    const struct {
+        const char* what;
+        int16_t origin_h, origin_v, height, width;
+        int x, y, tolerance;
+        bool contiguous, antialias;
+    } cases[] = {
+        {"inside the canvas, off the grids, across a seam", 37, 23, 150, 250, 5, 5, 0, true, false},
+        {"past the left and bottom edges", -21, 131, 150, 290, 60, 20, 24, true, true},
+        {"past the right edge, every match", 101, -7, 100, 260, 3, 30, 0, false, false},
+        {"every match near white", 101, 50, 200, 180, 3, 30, 40, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture* layer = new_picture(c.height, c.width, 0xff000000u);
+        ASSERT_NE(layer, nullptr);
+        layer->kind = picture_kind_water_color;
+        layer->origin_h = c.origin_h;
+        layer->origin_v = c.origin_v;
+        std::vector<uint32_t> paint(static_cast<size_t>(c.width * c.height));
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                paint[static_cast<size_t>(y * c.width + x)] =
+                    picture_[static_cast<size_t>(((y * 7) % kHeight) * kWidth + (x * 3) % kWidth)];
+        for (int y = 0; y < c.height; ++y)
+            slot_database(layer->image_plane)
+                ->pb_put(static_cast<short>(y), 0, c.width, &paint[static_cast<size_t>(y * c.width)]);
+        doc_->current_layer = layer;
+        use_settings(c.tolerance, 0, c.antialias, c.contiguous, 0);
+        const std::vector<uint32_t> before = pixels();
+        sample_wand_seed(layer, c.x, c.y);
+        g_wand.sampled = true;
+        ASSERT_TRUE(apply_magic_wand(false));
+        if (!c.antialias) {
+            // The layer's pixels over white that join, by the plain breadth-first growth.
+            std::vector<uint8_t> marked(paint.size(), 0);
+            const auto joins = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < c.width && y < c.height &&
+                       !marked[static_cast<size_t>(y * c.width + x)] &&
+                       wand_color_in_set(wand_over_white(paint[static_cast<size_t>(y * c.width + x)]));
+            };
+            if (c.contiguous) {
+                std::vector<std::pair<int, int>> queue{{c.x, c.y}};
+                marked[static_cast<size_t>(c.y * c.width + c.x)] = 1;
+                for (size_t head = 0; head < queue.size(); ++head) {
+                    const auto [x, y] = queue[head];
+                    for (const auto& [nx, ny] :
+                         {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1}, std::pair{x, y + 1}})
+                        if (joins(nx, ny)) {
+                            marked[static_cast<size_t>(ny * c.width + nx)] = 1;
+                            queue.emplace_back(nx, ny);
+                        }
+                }
+            } else {
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                        if (joins(x, y)) marked[static_cast<size_t>(y * c.width + x)] = 1;
+            }
+            std::vector<uint32_t> want = before;
+            for (uint32_t& p : want)
+                p |= 0xff000000u;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const int cx = x + c.origin_h, cy = y + c.origin_v;
+                    if (!marked[static_cast<size_t>(y * c.width + x)] || cx < 0 || cy < 0 || cx >= kWidth ||
+                        cy >= kHeight)
+                        continue;
+                    uint32_t v = wand_over_white(paint[static_cast<size_t>(y * c.width + x)]);
+                    wand_mask_value(&v);
+                    uint32_t& p = want[static_cast<size_t>(cy * kWidth + cx)];
+                    p = (p & 0x00ffffffu) | (v & 0xff000000u);
+                }
+            const std::vector<uint32_t> got = pixels();
+            int wrong = 0;
+            for (size_t i = 0; i < got.size() && wrong < 5; ++i)
+                if (got[i] != want[i]) {
+                    ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << std::hex << " is 0x"
+                                  << got[i] << ", not 0x" << want[i];
+                    ++wrong;
+                }
+        }
+        expect_outline_as_traced();
+        doc_->current_layer = nullptr;
+        dispose_picture(layer);
     }
 }
 

@@ -167,7 +167,8 @@ TEST_F(SelectionOutline, RebuildingTheSelectionTracesTheNewMask) {
 // Masks wide enough for the trace to pass long stretches of one side at once, with odd widths and areas
 // off the picture's corner, against a plain trace cell by cell: the same segments in the same order, the
 // same bounds. Blocks, holes, single pixels, runs of every length about the sixteen pixels passed at once,
-// noise, and rows all inside or all outside.
+// noise, and rows all inside or all outside; traced from the mask alone and told which rows are all of one
+// side, as a writer of the mask tells it.
 TEST_F(SelectionOutline, WideMasksTraceAsThePlainCellByCellTrace) {
     constexpr int16_t w = 157, h = 45;
     canvas* wide = new_canvas(h, w, nullptr, 0x00FFFFFF, false);
@@ -271,24 +272,57 @@ TEST_F(SelectionOutline, WideMasksTraceAsThePlainCellByCellTrace) {
             pieces.emplace_back(x1 / 65536.0, y1 / 65536.0, x2 / 65536.0, y2 / 65536.0);
         return pieces;
     };
-    for (const Rect& area : {Rect{0, 0, h, w}, Rect{3, 17, 44, 150}, Rect{0, 1, 45, 18},
-                             Rect{30, 100, 45, 157}, Rect{38, 2, 45, 12}, Rect{40, 120, 45, 157}}) {
-        SCOPED_TRACE(testing::Message() << "area " << area.top << "," << area.left << " to " << area.bottom
-                                        << "," << area.right);
-        release_outline(&wide->selection_outline);
-        const Rect got = rebuild_outline_from_mask(wide->image_plane, area, &wide->selection_outline);
-        std::vector<segment> traced;
-        for (const list_node* n = wide->selection_outline.next; n != &wide->selection_outline; n = n->next) {
-            const auto* seg = reinterpret_cast<const outline_segment*>(n);
-            traced.emplace_back(seg->x1 / 65536.0, seg->y1 / 65536.0, seg->x2 / 65536.0, seg->y2 / 65536.0);
+    // What a writer of the mask would know of the rows over the area's columns: rows all inside or all
+    // 0xff by kind, the rest (and, with gaps, every third row) unknown; the hint's rows may start above the
+    // area and end inside it.
+    const auto kinds_over = [&](const Rect& a, bool gaps) {
+        std::vector<uint8_t> kinds(static_cast<size_t>(h), outline_row_unknown);
+        for (int y = 0; y < h; ++y) {
+            bool inside = true, unselected = true;
+            for (int x = a.left; x < a.right; ++x) {
+                const uint8_t t = tops[static_cast<size_t>(y * w + x)];
+                inside = inside && t < 128;
+                unselected = unselected && t == 0xff;
+            }
+            if (gaps && y % 3 == 0) continue;
+            kinds[static_cast<size_t>(y)] = inside       ? outline_row_inside
+                                            : unselected ? outline_row_unselected
+                                                         : outline_row_unknown;
         }
-        Rect want{};
-        EXPECT_EQ(traced, plain(area, &want));
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.bottom, want.bottom);
-        EXPECT_EQ(got.right, want.right);
-    }
+        return kinds;
+    };
+    enum class told { nothing, every_row, with_gaps, other_columns };
+    for (const Rect& area :
+         {Rect{0, 0, h, w}, Rect{3, 17, 44, 150}, Rect{0, 1, 45, 18}, Rect{30, 100, 45, 157},
+          Rect{38, 2, 45, 12}, Rect{40, 120, 45, 157}, Rect{0, 20, 45, 120}, Rect{39, 0, 45, 157}})
+        for (const told hinted : {told::nothing, told::every_row, told::with_gaps, told::other_columns}) {
+            SCOPED_TRACE(testing::Message()
+                         << "area " << area.top << "," << area.left << " to " << area.bottom << ","
+                         << area.right << ", hint " << static_cast<int>(hinted));
+            release_outline(&wide->selection_outline);
+            const std::vector<uint8_t> kinds = kinds_over(area, hinted == told::with_gaps);
+            // A hint over other columns is not the area's: a wrong one there must change nothing.
+            const std::vector<uint8_t> wrong(static_cast<size_t>(h), outline_row_inside);
+            const outline_row_hint hint =
+                hinted == told::other_columns
+                    ? outline_row_hint{wrong.data(), 0, h, area.left, area.right - 1}
+                    : outline_row_hint{kinds.data() + 1, 1, h - 3, area.left, area.right};
+            const Rect got = rebuild_outline_from_mask(wide->image_plane, area, &wide->selection_outline,
+                                                       hinted == told::nothing ? nullptr : &hint);
+            std::vector<segment> traced;
+            for (const list_node* n = wide->selection_outline.next; n != &wide->selection_outline;
+                 n = n->next) {
+                const auto* seg = reinterpret_cast<const outline_segment*>(n);
+                traced.emplace_back(seg->x1 / 65536.0, seg->y1 / 65536.0, seg->x2 / 65536.0,
+                                    seg->y2 / 65536.0);
+            }
+            Rect want{};
+            EXPECT_EQ(traced, plain(area, &want));
+            EXPECT_EQ(got.top, want.top);
+            EXPECT_EQ(got.left, want.left);
+            EXPECT_EQ(got.bottom, want.bottom);
+            EXPECT_EQ(got.right, want.right);
+        }
     release_outline(&wide->selection_outline);
     current_canvas = c_;
     dispose_picture(wide);
