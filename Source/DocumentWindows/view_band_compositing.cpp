@@ -465,16 +465,19 @@ void shape_layer_pass(band_job& job, picture* layer) {
 // the sampled rows and, in them, the sampled columns' lines of each tile are read, on the one grid the
 // view's matrix gives across tile seams, and each picture is clipped to its bounds exactly.
 
-// A reduced copy of a picture of the walk (or of the view's combined picture, below): every kth pixel
-// of every kth row from one phase (the plane position of the copy's pixel (0, 0)), the exact samples of a
-// view zoomed out by a whole multiple of k, read without the rest of each sampled row. Scrolling moves
-// the view by whole steps and keeps the phase.
+// A reduced copy of a picture of the walk (or of the view's combined picture, below): the pixels at the
+// positions offset + j step across and down (16.16, truncated to the pixel), the exact samples of a view
+// zoomed out by that step, read without the rest of each sampled row. A whole step of 2 or 4 also serves
+// the views whose step is a whole multiple of it; any other step (1/3, a zoom typed in) is the view's
+// own, its grid the one the view's matrix gives. The view maps a window pixel to offset + a w exactly, so
+// scrolling by whole window pixels keeps the grid (the offset is the view's position modulo the step).
 struct reduced_level {
-    int step = 0; // k: 2 or 4
-    int phase_h = 0, phase_v = 0;
+    int32_t step = 0;                   // 16.16, at least 2 pixels
+    int32_t offset_h = 0, offset_v = 0; // 16.16 in [0, step); whole for a whole step
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // pixel (j, i) is the plane's (phase_h + j k, phase_v + i k)
-    std::vector<uint64_t> taken;  // per tile, what its part was taken from (a build or a generation); 0 none
+    // Pixel (j, i) is the plane's ((offset_h + j step) >> 16, (offset_v + i step) >> 16).
+    std::vector<uint32_t> pixels;
+    std::vector<uint64_t> taken; // per tile, what its part was taken from (a build or a generation); 0 none
 };
 
 // A picture's reduced copy, for the frames drawn from the pictures themselves (a stack that changed).
@@ -612,26 +615,41 @@ struct strip_scratch {
     }
 };
 
-int floor_mod(int v, int k) {
-    const int m = v % k;
-    return m < 0 ? m + k : m;
+bool whole_step(int32_t step) {
+    return (step & 0xFFFF) == 0;
 }
 
-// The first of the positions phase + j k (j >= 0) at or after v.
-int first_step_at(int v, int phase, int k) {
-    return v <= phase ? 0 : (v - phase + k - 1) / k;
+// The offset of the grid of the given step through a sample position (16.16): the position modulo the
+// step; for a whole step only the pixel counts, so the fraction goes.
+int32_t grid_offset(int64_t position, int32_t step) {
+    int64_t m = position % step;
+    if (m < 0) m += step;
+    return whole_step(step) ? int32_t(m & ~int64_t{0xFFFF}) : int32_t(m);
 }
 
-// The copy sized for a plane of width x height at step k and the phase, emptied when any of them
-// differs from what it holds; false without memory.
-bool shape_level(reduced_level& level, int k, int phase_h, int phase_v, int width, int height, size_t tiles) {
-    const int w = (width - phase_h + k - 1) / k, h = (height - phase_v + k - 1) / k;
-    if (level.step == k && level.phase_h == phase_h && level.phase_v == phase_v && level.width == w &&
+// The first j >= 0 whose position offset + j step lies in pixel v or after it.
+int first_step_at(int v, int64_t offset, int32_t step) {
+    const int64_t need = (int64_t{v} << 16) - offset;
+    return need <= 0 ? 0 : int((need + step - 1) / step);
+}
+
+// The index on a grid of a sample position that lies on it (for a whole step, anywhere in the pixel).
+int grid_index(int64_t position, int32_t offset, int32_t step) {
+    if (whole_step(step)) position &= ~int64_t{0xFFFF};
+    return int((position - offset) / step);
+}
+
+// The copy sized for a plane of width x height on the grid of the step and offsets, emptied when any of
+// them differs from what it holds; false without memory.
+bool shape_level(reduced_level& level, int32_t step, int32_t offset_h, int32_t offset_v, int width,
+                 int height, size_t tiles) {
+    const int w = first_step_at(width, offset_h, step), h = first_step_at(height, offset_v, step);
+    if (level.step == step && level.offset_h == offset_h && level.offset_v == offset_v && level.width == w &&
         level.height == h && level.taken.size() == tiles)
         return true;
-    level.step = k;
-    level.phase_h = phase_h;
-    level.phase_v = phase_v;
+    level.step = step;
+    level.offset_h = offset_h;
+    level.offset_v = offset_v;
     level.width = w;
     level.height = h;
     level.taken.assign(tiles, 0);
@@ -647,41 +665,57 @@ bool shape_level(reduced_level& level, int k, int phase_h, int phase_v, int widt
 // Copies a tile's samples (its pixels, at tile column and row of a plane width x height) into the copy.
 void take_tile_part(reduced_level& level, const uint32_t* pixels, int column, int row, int width,
                     int height) {
-    const int k = level.step;
+    const int32_t step = level.step;
     const int x0 = column * kTile, y0 = row * kTile;
     const int x1 = std::min<int>(x0 + kTile, width), y1 = std::min<int>(y0 + kTile, height);
-    const int j0 = first_step_at(x0, level.phase_h, k);
-    const int j1 = std::min(level.width, first_step_at(x1, level.phase_h, k));
-    const int i0 = first_step_at(y0, level.phase_v, k);
-    const int i1 = std::min(level.height, first_step_at(y1, level.phase_v, k));
+    const int j0 = first_step_at(x0, level.offset_h, step);
+    const int j1 = std::min(level.width, first_step_at(x1, level.offset_h, step));
+    const int i0 = first_step_at(y0, level.offset_v, step);
+    const int i1 = std::min(level.height, first_step_at(y1, level.offset_v, step));
+    if (j1 <= j0) return;
+    // The tile-local columns sampled, the same in every row.
+    static std::vector<int> columns;
+    columns.resize(size_t(j1 - j0));
+    for (int j = j0; j < j1; ++j)
+        columns[size_t(j - j0)] = int((level.offset_h + int64_t{j} * step) >> 16) - x0;
+    const bool even = whole_step(step);
+    const int k = step >> 16;
     for (int i = i0; i < i1; ++i) {
-        const uint32_t* from = pixels + (level.phase_v + i * k - y0) * kTile + (level.phase_h + j0 * k - x0);
-        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width);
-        for (int j = j0; j < j1; ++j, from += k)
-            to[j] = *from;
+        const int y = int((level.offset_v + int64_t{i} * step) >> 16) - y0;
+        const uint32_t* from = pixels + y * kTile;
+        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width) + j0;
+        if (even) {
+            from += columns[0];
+            for (int j = 0; j < j1 - j0; ++j, from += k)
+                to[j] = *from;
+        } else {
+            for (int j = 0; j < j1 - j0; ++j)
+                to[j] = from[columns[size_t(j)]];
+        }
     }
 }
 
-// The view's step in whole picture pixels per window pixel when a reduced copy holds its samples: an
-// unturned view whose step is the same whole number across and down, a multiple of 2 or 4 (the copy's
-// step); 0 otherwise.
-int reduced_step(const FixedAffine& m) {
-    if (m.a != m.d || (m.a & 0xFFFF) != 0 || m.a < 0x20000) return 0;
-    const int step = m.a >> 16;
-    return step % 4 == 0 ? 4 : (step % 2 == 0 ? 2 : 0);
+// The step (16.16) of the reduced copies that hold an unturned view's samples, the same step across and
+// down of at least 2 picture pixels per window pixel: 4 or 2 for a whole multiple of them, else the
+// view's own; 0 when no copy serves it (closer views read the full pictures).
+int32_t reduced_step(const FixedAffine& m) {
+    if (m.a != m.d || m.a < 0x20000) return 0;
+    if (whole_step(m.a) && (m.a >> 16) % 4 == 0) return 4 << 16;
+    if (whole_step(m.a) && (m.a >> 16) % 2 == 0) return 2 << 16;
+    return m.a;
 }
 
-// A picture's reduced copy for a view of step k whose samples start at plane position (x, y), its parts
+// A picture's reduced copy of the step through the sample at plane position (x, y) (16.16), its parts
 // under the source's bounds taken from the picture's tiles as they now stand (a tile's content
 // generation tells); cells the walk skips as empty are not taken. Null without memory or a tile.
-const reduced_level* source_level_for(std::vector<source_level>& all, const row_source& s, int k, int x,
-                                      int y) {
+const reduced_level* source_level_for(std::vector<source_level>& all, const row_source& s, int32_t step,
+                                      int64_t x, int64_t y) {
     IPictureDatabase* db = s.db;
     auto it = std::find_if(all.begin(), all.end(), [&](const source_level& e) { return e.db == db; });
     if (it == all.end()) it = all.insert(all.end(), source_level{db, {}});
     reduced_level& level = it->level;
     const int columns = db->GetXTiles(), rows = db->GetYTiles();
-    if (!shape_level(level, k, floor_mod(x, k), floor_mod(y, k), columns * kTile, rows * kTile,
+    if (!shape_level(level, step, grid_offset(x, step), grid_offset(y, step), columns * kTile, rows * kTile,
                      size_t(columns) * size_t(rows)))
         return nullptr;
     const int first_row = (s.bounds.top - s.origin_v) / kTile;
@@ -703,15 +737,15 @@ const reduced_level* source_level_for(std::vector<source_level>& all, const row_
     return &level;
 }
 
-// Gathers one segment's samples of plane row plane_y from a reduced copy (the view's step a multiple of
-// the copy's).
-void gather_from_level(const reduced_level& level, const row_segment& g, int plane_y, int step,
+// Gathers one segment's samples at plane row position y (16.16) from a reduced copy (the view's step a
+// (16.16) the copy's or a whole multiple of it).
+void gather_from_level(const reduced_level& level, const row_segment& g, int64_t y, int32_t a,
                        uint32_t* out) {
-    const int x = g.tile_column * kTile + (g.x >> 16);
+    const int64_t x = (int64_t{g.tile_column} * kTile << 16) + g.x;
     const uint32_t* from = level.pixels.data() +
-                           size_t((plane_y - level.phase_v) / level.step) * size_t(level.width) +
-                           (x - level.phase_h) / level.step;
-    const int skip = step / level.step;
+                           size_t(grid_index(y, level.offset_v, level.step)) * size_t(level.width) +
+                           grid_index(x, level.offset_h, level.step);
+    const int skip = a / level.step;
     if (skip == 1) {
         std::copy_n(from, g.count, out);
         return;
@@ -757,7 +791,8 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
                 const row_segment& g = segments[s.segments_begin + k];
                 scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
                 if (!scratch.gap[k])
-                    gather_from_level(*s.level, g, local, a >> 16, scratch.samples + g.first);
+                    gather_from_level(*s.level, g, yr - (int64_t{s.origin_v} << 16), a,
+                                      scratch.samples + g.first);
             }
             sampled = py;
         } else if (unscaled || py != sampled) {
@@ -827,7 +862,7 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
             if (py < s.bounds.top || py >= s.bounds.bottom) continue;
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
-                gather_from_level(*s.level, g, py - s.origin_v, a >> 16,
+                gather_from_level(*s.level, g, yr - (int64_t{s.origin_v} << 16), a,
                                   band + std::ptrdiff_t(r) * width + g.first);
             }
         }
@@ -889,10 +924,10 @@ struct view_composite {
     uint64_t stack = 0;   // the stack the built tiles were combined from
     uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
     int pending_bands = 0;
-    std::vector<uint64_t> built;       // per tile, the generations it was combined from; 0: not built
-    reduced_level levels[2];           // steps 2 and 4
-    uint64_t level_stack[2] = {0, 0};  // the stack each was combined from
-    std::vector<source_level> sources; // the walk's pictures' copies
+    std::vector<uint64_t> built;         // per tile, the generations it was combined from; 0: not built
+    reduced_level levels[3];             // steps 2 and 4, and the view's own step
+    uint64_t level_stack[3] = {0, 0, 0}; // the stack each was combined from
+    std::vector<source_level> sources;   // the walk's pictures' copies
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -1048,7 +1083,7 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
 bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vector<row_source>& sources,
                          std::vector<source_level>& copies, int first_column, int end_column, int row,
                          std::vector<uint32_t>& samples) {
-    const int k = level.step;
+    const int32_t step = level.step;
     const Rect tile{s16(row * kTile), s16(first_column * kTile), s16(row * kTile + kTile),
                     s16(end_column * kTile)};
     const Rect whole{0, 0, c->height, c->width};
@@ -1061,8 +1096,9 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
         } else {
             r.bounds = part;
         }
+        const int64_t origin_h = int64_t{s.origin_h} << 16, origin_v = int64_t{s.origin_v} << 16;
         const reduced_level* from =
-            source_level_for(copies, r, k, level.phase_h - s.origin_h, level.phase_v - s.origin_v);
+            source_level_for(copies, r, step, level.offset_h - origin_h, level.offset_v - origin_v);
         if (from == nullptr) return false;
         combine_proc combine = nullptr;
         if (s.layer != nullptr) {
@@ -1070,54 +1106,59 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
             combine = RIP_instance().GetFloatCombineProc();
             if (combine == nullptr) continue;
         }
-        const int j0 = first_step_at(r.bounds.left, level.phase_h, k);
-        const int j1 = std::min(level.width, first_step_at(r.bounds.right, level.phase_h, k));
-        const int i0 = first_step_at(r.bounds.top, level.phase_v, k);
-        const int i1 = std::min(level.height, first_step_at(r.bounds.bottom, level.phase_v, k));
+        const int j0 = first_step_at(r.bounds.left, level.offset_h, step);
+        const int j1 = std::min(level.width, first_step_at(r.bounds.right, level.offset_h, step));
+        const int i0 = first_step_at(r.bounds.top, level.offset_v, step);
+        const int i1 = std::min(level.height, first_step_at(r.bounds.bottom, level.offset_v, step));
         if (j1 <= j0) continue;
+        // Position j of the row in the source's plane (16.16), and its index in the source's copy.
+        auto plane_x = [&](int j) { return level.offset_h + int64_t{j} * step - origin_h; };
+        const int first_in = grid_index(plane_x(j0), from->offset_h, step) - j0;
+        // The first position at or after the tile column after the one of plane position x.
+        auto next_cell = [&](int64_t x) {
+            const int cell = int(x >> 16) / kTile;
+            return std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.offset_h, step));
+        };
         for (int i = i0; i < i1; ++i) {
-            const int local_v = level.phase_v + i * k - s.origin_v;
-            const uint32_t* in =
-                from->pixels.data() + size_t((local_v - from->phase_v) / k) * size_t(from->width);
+            const int64_t y = level.offset_v + int64_t{i} * step - origin_v;
+            const int local_v = int(y >> 16);
+            const uint32_t* in = from->pixels.data() +
+                                 size_t(grid_index(y, from->offset_v, step)) * size_t(from->width) + first_in;
             uint32_t* out = level.pixels.data() + size_t(i) * size_t(level.width);
             if (combine == nullptr) {
-                const int x = level.phase_h + j0 * k - s.origin_h;
-                std::copy_n(in + (x - from->phase_h) / k, j1 - j0, out + j0);
+                std::copy_n(in + j0, j1 - j0, out + j0);
                 continue;
             }
             // Runs of the layer's cells across the row, broken only at cells the walk skips as empty.
             for (int j = j0; j < j1;) {
                 int end = j;
                 while (end < j1) {
-                    const int cell = (level.phase_h + end * k - s.origin_h) / kTile;
-                    if (s.skip_empty && empty_cell(s.db, cell, local_v / kTile)) break;
-                    end = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+                    const int64_t x = plane_x(end);
+                    if (s.skip_empty && empty_cell(s.db, int(x >> 16) / kTile, local_v / kTile)) break;
+                    end = next_cell(x);
                 }
                 if (end > j) {
-                    const int x = level.phase_h + j * k - s.origin_h;
-                    const uint32_t* run = in + (x - from->phase_h) / k;
-                    samples.assign(run, run + (end - j));
+                    samples.assign(in + j, in + end);
                     combine(out + j, samples.data(), short(end - j));
                     j = end;
                     continue;
                 }
-                const int cell = (level.phase_h + j * k - s.origin_h) / kTile;
-                j = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+                j = next_cell(plane_x(j));
             }
         }
     }
     return true;
 }
 
-// The combined picture's reduced copy of step k and the phase, its parts under the band's area up to
+// The combined picture's reduced copy of the step and offsets, its parts under the band's area up to
 // date; null when the band is drawn from the pictures themselves (as composite_for_band: a stack not yet
 // drawn for a whole frame, a small band over a part out of date, or no memory).
 const reduced_level* reduced_composite_for_band(band_job& job, const std::vector<row_source>& sources,
-                                                std::vector<source_level>& copies, int k, int phase_h,
-                                                int phase_v) {
+                                                std::vector<source_level>& copies, int32_t step,
+                                                int32_t offset_h, int32_t offset_v) {
     canvas* c = job.c;
     auto* vc = static_cast<view_composite*>(c->view_composite);
-    const int which = k == 4 ? 1 : 0;
+    const int which = step == 2 << 16 ? 0 : (step == 4 << 16 ? 1 : 2);
     reduced_level& level = vc->levels[which];
     const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
     const uint64_t stack = stack_key(c, sources);
@@ -1130,7 +1171,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
         vc->level_stack[which] = stack;
         level.taken.assign(size_t(columns) * size_t(rows), 0);
     }
-    if (!shape_level(level, k, phase_h, phase_v, c->width, c->height, size_t(columns) * size_t(rows)))
+    if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
     static std::vector<uint32_t> samples;
     const Rect& b = job.band_rect;
@@ -1171,17 +1212,18 @@ void strip_from_level(const reduced_level& level, const band_job& job, const Fix
     const Rect& band = job.band_rect;
     const Rect& a = job.area;
     const int32_t width = band.right - band.left;
-    const int step = m.a >> 16, k = level.step, skip = step / k;
-    const int x0 = start.h >> 16;
-    const int first = std::clamp(first_step_at(a.left, x0, step), 0, width);
-    const int end = std::clamp(a.right <= x0 ? 0 : (a.right - x0 + step - 1) / step, 0, width);
+    const int32_t step = m.a;
+    const int skip = step / level.step;
+    const int first = std::clamp(first_step_at(a.left, start.h, step), 0, width);
+    const int end = std::clamp(first_step_at(a.right, start.h, step), 0, width);
     if (end <= first) return;
-    const int j = (x0 + first * step - level.phase_h) / k;
-    int py = (start.v >> 16) + (top - band.top) * step;
-    for (int r = 0; r < rows; ++r, py += step) {
+    const int j = grid_index(start.h + int64_t{first} * step, level.offset_h, level.step);
+    int64_t y = start.v + int64_t{top - band.top} * step;
+    for (int r = 0; r < rows; ++r, y += step) {
+        const int py = int(y >> 16);
         if (py < a.top || py >= a.bottom) continue;
         const uint32_t* from =
-            level.pixels.data() + size_t((py - level.phase_v) / k) * size_t(level.width) + j;
+            level.pixels.data() + size_t(grid_index(y, level.offset_v, level.step)) * size_t(level.width) + j;
         uint32_t* to = out + std::ptrdiff_t(r) * width + first;
         if (skip == 1)
             std::copy_n(from, end - first, to);
@@ -1200,11 +1242,11 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     const FixedAffine& m = job.view->window_to_picture;
     const Rect& band = job.band_rect;
     const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
-    // Zoomed out by 2 or 4 the pictures' reduced copies stand for them; those of pictures no longer drawn
-    // are let go.
-    const int k = source == job.c ? reduced_step(m) : 0;
-    const int phase_h = k != 0 ? floor_mod(start.h >> 16, k) : 0,
-              phase_v = k != 0 ? floor_mod(start.v >> 16, k) : 0;
+    // Zoomed out by 2 or more the pictures' reduced copies stand for them; those of pictures no longer
+    // drawn are let go.
+    const int32_t k = source == job.c ? reduced_step(m) : 0;
+    const int32_t offset_h = k != 0 ? grid_offset(start.h, k) : 0,
+                  offset_v = k != 0 ? grid_offset(start.v, k) : 0;
     std::vector<source_level>* copies = nullptr;
     if (k != 0) {
         if (job.c->view_composite == nullptr) job.c->view_composite = new view_composite;
@@ -1221,7 +1263,7 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     const reduced_level* level = nullptr;
     if (source == job.c && sources.size() > 1) {
         if (k != 0)
-            level = reduced_composite_for_band(job, sources, *copies, k, phase_h, phase_v);
+            level = reduced_composite_for_band(job, sources, *copies, k, offset_h, offset_v);
         else if (IPictureDatabase* combined = composite_for_band(job, sources)) {
             sources.resize(1);
             sources[0] = row_source{nullptr, combined, 0, 0, job.area};
@@ -1230,8 +1272,8 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     // Drawn from the pictures themselves, each samples its reduced copy where it has one.
     if (k != 0 && level == nullptr)
         for (row_source& r : sources)
-            r.level =
-                source_level_for(*copies, r, k, (start.h >> 16) - r.origin_h, (start.v >> 16) - r.origin_v);
+            r.level = source_level_for(*copies, r, k, start.h - (int64_t{r.origin_h} << 16),
+                                       start.v - (int64_t{r.origin_v} << 16));
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.

@@ -439,7 +439,8 @@ TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
 
 // Zoomed out, each window pixel shows the picture pixel at or left of and above its picture position,
 // canvas and layer alike, on the one grid the view's matrix gives across the seams of the canvas's tiles
-// and of the layer's (placed off the tile grid), also when the view's centre is between pixels.
+// and of the layer's (placed off the tile grid), also when the view's centre is between pixels: at whole
+// steps (8 through the copies of step 4) and at steps that are not whole (1/3, 1/6, a zoom typed in).
 TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
     picture* l = new_picture(430, 520, 0xff000000u);
     ASSERT_NE(l, nullptr);
@@ -456,24 +457,27 @@ TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
     list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
     struct grid_case {
         const char* name;
-        int zoom_den;
+        int zoom_num, zoom_den;
         int32_t centre_x, centre_y; // 16.16
     };
     const grid_case cases[] = {
-        {"1/2", 2, 350 << 16, 250 << 16},
-        {"1/3", 3, 350 << 16, 250 << 16},
-        {"1/4", 4, 350 << 16, 250 << 16},
-        {"1/2 between pixels", 2, (351 << 16) + 0x5EAD, (249 << 16) + 0xB00F},
-        {"1/3 between pixels", 3, (347 << 16) + 0x8000, (252 << 16) + 0x2A3C},
-        {"1/4 between pixels", 4, (349 << 16) + 0xC001, (251 << 16) + 0x7FFF},
+        {"1/2", 1, 2, 350 << 16, 250 << 16},
+        {"1/3", 1, 3, 350 << 16, 250 << 16},
+        {"1/4", 1, 4, 350 << 16, 250 << 16},
+        {"1/2 between pixels", 1, 2, (351 << 16) + 0x5EAD, (249 << 16) + 0xB00F},
+        {"1/3 between pixels", 1, 3, (347 << 16) + 0x8000, (252 << 16) + 0x2A3C},
+        {"1/4 between pixels", 1, 4, (349 << 16) + 0xC001, (251 << 16) + 0x7FFF},
+        {"1/6 between pixels", 1, 6, (353 << 16) + 0x1234, (248 << 16) + 0xFEDC},
+        {"1/8 between pixels", 1, 8, (346 << 16) + 0x4321, (253 << 16) + 0x0101},
+        {"37/100 between pixels", 37, 100, (352 << 16) + 0x9ABC, (250 << 16) + 0x5555},
     };
     const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
     const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
     for (const grid_case& k : cases) {
         view_transform view{};
-        build_view_transform(&view, FixedPoint{k.centre_x, k.centre_y}, anchor,
-                             fixed_ratio(1, static_cast<int16_t>(k.zoom_den)), straight);
-        c->zoom = fixed_ratio(1, static_cast<int16_t>(k.zoom_den));
+        const Fixed zoom = fixed_ratio(static_cast<int16_t>(k.zoom_num), static_cast<int16_t>(k.zoom_den));
+        build_view_transform(&view, FixedPoint{k.centre_x, k.centre_y}, anchor, zoom, straight);
+        c->zoom = zoom;
         // The first frames sample the pictures themselves, the later ones the combined picture.
         for (int frame = 0; frame < 4; ++frame) {
             EXPECT_FALSE(render(view)) << k.name;
@@ -564,8 +568,9 @@ TEST_F(CanvasView, FramesFromTheCombinedPictureShowEveryChangeInTheNextFrame) {
         bool small_band_first;
     };
     // At zoom 1 and 2 a small band comes first: it leaves the tiles out of date to the whole frames.
-    for (const zoom_case z : {zoom_case{"1/2", 1, 2, false}, zoom_case{"1/4", 1, 4, false},
-                              zoom_case{"1", 1, 1, true}, zoom_case{"2", 2, 1, true}}) {
+    for (const zoom_case z :
+         {zoom_case{"1/2", 1, 2, false}, zoom_case{"1/3", 1, 3, false}, zoom_case{"1/4", 1, 4, false},
+          zoom_case{"3/8", 3, 8, false}, zoom_case{"1", 1, 1, true}, zoom_case{"2", 2, 1, true}}) {
         view_transform view{};
         build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
                              fixed_ratio(z.num, z.den), straight);
@@ -626,7 +631,7 @@ TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
     struct zoom {
         int16_t num, den;
     };
-    for (const zoom z : {zoom{1, 2}, zoom{1, 1}, zoom{2, 1}, zoom{4, 1}}) {
+    for (const zoom z : {zoom{1, 4}, zoom{1, 3}, zoom{1, 2}, zoom{1, 1}, zoom{2, 1}, zoom{4, 1}}) {
         const std::string name = "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den);
         view_transform view{};
         build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
