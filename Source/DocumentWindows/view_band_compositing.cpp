@@ -775,6 +775,16 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
     };
     setup_layer_float_combine_with_view(s.layer, false, false);
     const combine_proc combine = RIP_instance().GetFloatCombineProc();
+    // At the copy's own step a row of the copy holds the samples in the band's order, one after another
+    // across the segments: they are combined straight from it (a combine proc only reads its source).
+    const bool direct = s.level != nullptr && a == s.level->step;
+    const uint32_t* level_row = nullptr; // with direct, the copy's row: band column i at level_shift + i
+    std::ptrdiff_t level_shift = 0;
+    if (direct && count > 0) {
+        const row_segment& g = segments[s.segments_begin];
+        level_shift =
+            grid_index((int64_t{g.tile_column} * kTile << 16) + g.x, s.level->offset_h, a) - g.first;
+    }
     int32_t yr = y;
     int sampled = -1; // the picture row whose samples the row holds
     for (int r = 0; r < rows; ++r, yr += d) {
@@ -787,12 +797,15 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
             next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom;
         if (s.level != nullptr && py != sampled) {
             // The samples are the reduced copy's; the gaps the walk of the tiles would leave, the same.
+            const int64_t plane_y = yr - (int64_t{s.origin_v} << 16);
+            if (direct)
+                level_row = s.level->pixels.data() +
+                            size_t(grid_index(plane_y, s.level->offset_v, a)) * size_t(s.level->width);
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
                 scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
-                if (!scratch.gap[k])
-                    gather_from_level(*s.level, g, yr - (int64_t{s.origin_v} << 16), a,
-                                      scratch.samples + g.first);
+                if (!scratch.gap[k] && !direct)
+                    gather_from_level(*s.level, g, plane_y, a, scratch.samples + g.first);
             }
             sampled = py;
         } else if (unscaled || py != sampled) {
@@ -834,8 +847,9 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
                 ++end;
             const row_segment& first = segments[s.segments_begin + k];
             const row_segment& last = segments[s.segments_begin + end - 1];
-            combine(out + first.first, scratch.samples + first.first,
-                    static_cast<short>(last.first + last.count - first.first));
+            uint32_t* from = direct ? const_cast<uint32_t*>(level_row + (level_shift + first.first))
+                                    : scratch.samples + first.first;
+            combine(out + first.first, from, static_cast<short>(last.first + last.count - first.first));
             k = end;
         }
     }
@@ -1081,8 +1095,7 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
 // row by row across the tiles (as few calls as the rows allow), runs over cells the walk skips as empty
 // left out as the walk leaves them. False when a copy cannot be had.
 bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vector<row_source>& sources,
-                         std::vector<source_level>& copies, int first_column, int end_column, int row,
-                         std::vector<uint32_t>& samples) {
+                         std::vector<source_level>& copies, int first_column, int end_column, int row) {
     const int32_t step = level.step;
     const Rect tile{s16(row * kTile), s16(first_column * kTile), s16(row * kTile + kTile),
                     s16(end_column * kTile)};
@@ -1122,11 +1135,12 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
         for (int i = i0; i < i1; ++i) {
             const int64_t y = level.offset_v + int64_t{i} * step - origin_v;
             const int local_v = int(y >> 16);
-            const uint32_t* in = from->pixels.data() +
-                                 size_t(grid_index(y, from->offset_v, step)) * size_t(from->width) + first_in;
+            // The source's copy's row: composite position j at in[first_in + j].
+            const uint32_t* in =
+                from->pixels.data() + size_t(grid_index(y, from->offset_v, step)) * size_t(from->width);
             uint32_t* out = level.pixels.data() + size_t(i) * size_t(level.width);
             if (combine == nullptr) {
-                std::copy_n(in + j0, j1 - j0, out + j0);
+                std::copy_n(in + (first_in + j0), j1 - j0, out + j0);
                 continue;
             }
             // Runs of the layer's cells across the row, broken only at cells the walk skips as empty.
@@ -1138,8 +1152,8 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
                     end = next_cell(x);
                 }
                 if (end > j) {
-                    samples.assign(in + j, in + end);
-                    combine(out + j, samples.data(), short(end - j));
+                    // A combine proc only reads its source.
+                    combine(out + j, const_cast<uint32_t*>(in + (first_in + j)), short(end - j));
                     j = end;
                     continue;
                 }
@@ -1173,7 +1187,6 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
     }
     if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
-    static std::vector<uint32_t> samples;
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     const Rect& a = job.area;
@@ -1195,7 +1208,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
             while (stop < end &&
                    level.taken[size_t(row) * size_t(columns) + size_t(stop)] != keys[size_t(stop - first)])
                 level.taken[size_t(row) * size_t(columns) + size_t(stop++)] = 0;
-            if (!build_reduced_tiles(level, c, sources, copies, column, stop, row, samples)) return nullptr;
+            if (!build_reduced_tiles(level, c, sources, copies, column, stop, row)) return nullptr;
             for (int t = column; t < stop; ++t)
                 level.taken[size_t(row) * size_t(columns) + size_t(t)] = keys[size_t(t - first)];
             column = stop;
