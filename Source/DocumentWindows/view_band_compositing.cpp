@@ -942,6 +942,9 @@ struct view_composite {
     reduced_level levels[3];             // steps 2 and 4, and the view's own step
     uint64_t level_stack[3] = {0, 0, 0}; // the stack each was combined from
     std::vector<source_level> sources;   // the walk's pictures' copies
+    int share_bands = 0;                 // bands drawn since the frame's share of tiles was last given
+    int share_left = 0;                  // tiles of a reduced copy the frame may still combine
+    bool share_whole = false;            // none combined yet in the frame
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -1034,6 +1037,9 @@ bool build_composite_tile(view_composite& vc, const canvas* c, const std::vector
     if (!was_locked) out->Unlock();
     return true;
 }
+
+// Frames over which a reduced copy is combined anew under the window after a stack change.
+constexpr int kRebuildFrames = 3;
 
 // How many bands of this height a whole frame of the picture takes.
 int bands_per_frame(const band_job& job) {
@@ -1176,41 +1182,69 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
     reduced_level& level = vc->levels[which];
     const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
     const uint64_t stack = stack_key(c, sources);
+    const int frame_bands = bands_per_frame(job);
     if (stack != vc->level_stack[which]) {
         if (stack != vc->pending) {
             vc->pending = stack;
             vc->pending_bands = 0;
         }
-        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        if (++vc->pending_bands <= frame_bands) return nullptr;
         vc->level_stack[which] = stack;
         level.taken.assign(size_t(columns) * size_t(rows), 0);
+        vc->share_bands = 0;
     }
     if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
+    // The copy is combined anew a share per frame: a band whose stale tiles the frame's share still
+    // holds combines them and is drawn from the copy, any other from the pictures' copies as in the frame
+    // of the change, so that no frame while it is combined costs much more than that one. The first band
+    // of a frame to find stale tiles combines them whatever their count, so the copy is always completed.
+    if (vc->share_bands++ % frame_bands == 0) {
+        Rect seen{}, shown{};
+        get_region_bounds(view_visible_region(), &seen);
+        const Rect whole{0, 0, c->height, c->width};
+        const int tiles = rect_intersect(map_window_rect_to_picture(*job.view, seen), whole, &shown)
+                              ? ((shown.bottom - 1) / kTile - shown.top / kTile + 1) *
+                                    ((shown.right - 1) / kTile - shown.left / kTile + 1)
+                              : 0;
+        vc->share_left = (tiles + kRebuildFrames - 1) / kRebuildFrames;
+        vc->share_whole = true;
+        vc->share_bands = 1;
+    }
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     const Rect& a = job.area;
+    const int first_row = a.top / kTile, end_row = (a.bottom + kTile - 1) / kTile;
+    const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
+    const size_t across = size_t(end - first);
     static std::vector<uint64_t> keys;
-    for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
-        const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
-        keys.resize(size_t(end - first));
-        for (int column = first; column < end; ++column)
-            keys[size_t(column - first)] = tile_sources_key(c, sources, column, row);
+    keys.resize(size_t(end_row - first_row) * across);
+    int stale = 0;
+    for (int row = first_row; row < end_row; ++row)
+        for (int column = first; column < end; ++column) {
+            uint64_t& key = keys[size_t(row - first_row) * across + size_t(column - first)];
+            key = tile_sources_key(c, sources, column, row);
+            stale += level.taken[size_t(row) * size_t(columns) + size_t(column)] != key;
+        }
+    if (stale == 0) return &level;
+    if (small_band || (stale > vc->share_left && !vc->share_whole)) return nullptr;
+    vc->share_left = std::max(0, vc->share_left - stale);
+    vc->share_whole = false;
+    for (int row = first_row; row < end_row; ++row) {
+        const uint64_t* row_keys = keys.data() + size_t(row - first_row) * across;
+        uint64_t* taken = level.taken.data() + size_t(row) * size_t(columns);
         // Runs of tiles out of date, each combined in one go.
         for (int column = first; column < end;) {
-            const size_t index = size_t(row) * size_t(columns) + size_t(column);
-            if (level.taken[index] == keys[size_t(column - first)]) {
+            if (taken[column] == row_keys[column - first]) {
                 ++column;
                 continue;
             }
-            if (small_band) return nullptr;
             int stop = column;
-            while (stop < end &&
-                   level.taken[size_t(row) * size_t(columns) + size_t(stop)] != keys[size_t(stop - first)])
-                level.taken[size_t(row) * size_t(columns) + size_t(stop++)] = 0;
+            while (stop < end && taken[stop] != row_keys[stop - first])
+                taken[stop++] = 0;
             if (!build_reduced_tiles(level, c, sources, copies, column, stop, row)) return nullptr;
             for (int t = column; t < stop; ++t)
-                level.taken[size_t(row) * size_t(columns) + size_t(t)] = keys[size_t(t - first)];
+                taken[t] = row_keys[t - first];
             column = stop;
         }
     }

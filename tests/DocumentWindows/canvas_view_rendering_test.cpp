@@ -647,6 +647,64 @@ TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
     c->zoom = 0x10000;
 }
 
+// Zoomed out, the frames after a stack change drawn in several bands, as a window's are, combine the
+// reduced picture anew a part per frame and draw the rest from the layers: within a few frames every band
+// comes from the completed picture, so that frames show the same bytes again (partly covered pixels keep
+// their dither), each within one of the row compositor's pixel.
+TEST_F(CanvasView, AfterAStackChangeFramesOfManyBandsCompleteTheCombinedPicture) {
+    picture* l = new_picture(430, 520, 0xff000000u);
+    ASSERT_NE(l, nullptr);
+    l->origin_h = 37;
+    l->origin_v = 53;
+    l->bounds = Rect{53, 37, 483, 557};
+    l->opacity = 0xFFFF;
+    l->transparency_on = 1;
+    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
+        return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
+               (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
+    });
+    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+    // A window larger than the band the other tests draw, drawn in bands of 96 rows (each holding more
+    // pixels than a tile, so that each may combine tiles), top to bottom.
+    drawn = Rect{0, 0, 480, 640};
+    const int width = drawn.right - drawn.left, rows = 96;
+    band.assign(size_t(width) * size_t(drawn.bottom - drawn.top), 0);
+    auto frame = [&](const view_transform& view) {
+        for (int top = drawn.top; top < drawn.bottom; top += rows) {
+            const Rect part{int16_t(top), drawn.left, int16_t(std::min<int>(top + rows, drawn.bottom)),
+                            drawn.right};
+            EXPECT_FALSE(render_view_band(c, band.data() + size_t(top - drawn.top) * size_t(width), part,
+                                          view, false, nullptr, c));
+        }
+    };
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    const FixedPoint anchor{((drawn.left + drawn.right) / 2) << 16, ((drawn.top + drawn.bottom) / 2) << 16};
+    struct zoom {
+        int16_t num, den;
+    };
+    for (const zoom z : {zoom{1, 2}, zoom{1, 3}, zoom{1, 4}}) {
+        const std::string name = "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den);
+        view_transform view{};
+        build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
+                             fixed_ratio(z.num, z.den), straight);
+        c->zoom = fixed_ratio(z.num, z.den);
+        for (uint16_t opacity : {uint16_t(0xFFFF), uint16_t(0x8000)}) {
+            l->opacity = opacity;
+            std::vector<uint32_t> before;
+            int same_in_a_row = 0;
+            for (int k = 0; k < 12 && same_in_a_row < 2; ++k) {
+                frame(view);
+                same_in_a_row = band == before ? same_in_a_row + 1 : 0;
+                before = band;
+            }
+            EXPECT_EQ(same_in_a_row, 2) << name << ", opacity " << opacity << ": the frames never settle";
+            EXPECT_EQ(count_composite_mismatches(view, name, 1), 0);
+        }
+    }
+    c->zoom = 0x10000;
+    drawn = kBand;
+}
+
 // A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
 // pixels beyond them: no fringe of one window pixel left of or above the bounds, where they lie inside a
 // tile, at any zoom, turned or not.
