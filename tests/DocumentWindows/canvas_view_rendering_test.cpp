@@ -163,6 +163,28 @@ class CanvasView : public ::testing::Test {
         return count_differences(composite_reference(view), name, tolerance);
     }
 
+    // A 520 x 430 layer over the canvas placed off the tile grid at (37, 53), bounds its plane, the pixel
+    // at layer-local (x, y) pixel(x, y); null without memory.
+    picture* add_layer(uint32_t (*pixel)(int, int)) {
+        picture* l = new_picture(430, 520, 0xff000000u);
+        if (l == nullptr) return nullptr;
+        l->origin_h = 37;
+        l->origin_v = 53;
+        l->bounds = Rect{53, 37, 483, 557};
+        l->opacity = 0xFFFF;
+        l->transparency_on = 1;
+        paint(slot_database(l->image_plane), 520, 430, pixel);
+        list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+        return l;
+    }
+    // The layer whose pixels are all partly covered (dithered blends), its colour from the position.
+    picture* add_partly_covered_layer() {
+        return add_layer([](int x, int y) {
+            return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
+                   (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
+        });
+    }
+
     static constexpr int16_t kHeight = 500, kWidth = 700;
     static constexpr Rect kBand{10, 20, 250, 420};
     Rect drawn = kBand; // the band render draws and the checks read, kBand or a part of it
@@ -442,19 +464,12 @@ TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
 // and of the layer's (placed off the tile grid), also when the view's centre is between pixels: at whole
 // steps (8 through the copies of step 4) and at steps that are not whole (1/3, 1/6, a zoom typed in).
 TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
-    picture* l = new_picture(430, 520, 0xff000000u);
-    ASSERT_NE(l, nullptr);
-    l->origin_h = 37;
-    l->origin_v = 53;
-    l->bounds = Rect{53, 37, 483, 557};
-    l->opacity = 0xFFFF;
-    l->transparency_on = 1;
-    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
-        // Whole coverage only (partial blends are dithered); colour from the layer-local position.
-        const uint32_t cover = (x / 3 + y / 2) % 3 == 0 ? 0u : 255u;
-        return (cover << 24) | 0x800000u | uint32_t(y) << 9 | uint32_t(x);
-    });
-    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+    ASSERT_NE(add_layer([](int x, int y) {
+                  // Whole coverage only (partial blends are dithered); colour from the layer-local position.
+                  const uint32_t cover = (x / 3 + y / 2) % 3 == 0 ? 0u : 255u;
+                  return (cover << 24) | 0x800000u | uint32_t(y) << 9 | uint32_t(x);
+              }),
+              nullptr);
     struct grid_case {
         const char* name;
         int zoom_num, zoom_den;
@@ -614,18 +629,8 @@ TEST_F(CanvasView, FramesFromTheCombinedPictureShowEveryChangeInTheNextFrame) {
 // pixels too (their dither does not move from frame to frame), each within one of the row compositor's
 // pixel, zoomed out, at zoom 1 and zoomed in.
 TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
-    picture* l = new_picture(430, 520, 0xff000000u);
+    picture* l = add_partly_covered_layer();
     ASSERT_NE(l, nullptr);
-    l->origin_h = 37;
-    l->origin_v = 53;
-    l->bounds = Rect{53, 37, 483, 557};
-    l->opacity = 0xFFFF;
-    l->transparency_on = 1;
-    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
-        return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
-               (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
-    });
-    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
     const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
     const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
     struct zoom {
@@ -652,18 +657,8 @@ TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
 // comes from the completed picture, so that frames show the same bytes again (partly covered pixels keep
 // their dither), each within one of the row compositor's pixel.
 TEST_F(CanvasView, AfterAStackChangeFramesOfManyBandsCompleteTheCombinedPicture) {
-    picture* l = new_picture(430, 520, 0xff000000u);
+    picture* l = add_partly_covered_layer();
     ASSERT_NE(l, nullptr);
-    l->origin_h = 37;
-    l->origin_v = 53;
-    l->bounds = Rect{53, 37, 483, 557};
-    l->opacity = 0xFFFF;
-    l->transparency_on = 1;
-    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
-        return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
-               (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
-    });
-    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
     // A window larger than the band the other tests draw, drawn in bands of 96 rows (each holding more
     // pixels than a tile, so that each may combine tiles), top to bottom.
     drawn = Rect{0, 0, 480, 640};
