@@ -1051,6 +1051,34 @@ int bands_per_frame(const band_job& job) {
     return std::max(1, (frame.bottom - frame.top + band - 1) / band);
 }
 
+// A combined picture (or its reduced copy) is combined anew a share per frame: a band whose stale tiles
+// the frame's share still holds combines them and is drawn from the picture, any other from the sources
+// as in the frame of the change, so that no frame while it is combined costs much more than that one. The
+// first band of a frame to find stale tiles combines them whatever their count, so the picture is always
+// completed. Counts the band; at the first band of a frame the share is a third of the tiles under the
+// window.
+void count_share_band(view_composite& vc, const band_job& job, int frame_bands) {
+    if (vc.share_bands++ % frame_bands != 0) return;
+    Rect seen{}, shown{};
+    get_region_bounds(view_visible_region(), &seen);
+    const Rect whole{0, 0, job.c->height, job.c->width};
+    const int tiles = rect_intersect(map_window_rect_to_picture(*job.view, seen), whole, &shown)
+                          ? ((shown.bottom - 1) / kTile - shown.top / kTile + 1) *
+                                ((shown.right - 1) / kTile - shown.left / kTile + 1)
+                          : 0;
+    vc.share_left = (tiles + kRebuildFrames - 1) / kRebuildFrames;
+    vc.share_whole = true;
+    vc.share_bands = 1;
+}
+
+// Whether the band may combine its stale tiles out of the frame's share, taken from it when it may.
+bool take_share(view_composite& vc, int stale) {
+    if (stale > vc.share_left && !vc.share_whole) return false;
+    vc.share_left = std::max(0, vc.share_left - stale);
+    vc.share_whole = false;
+    return true;
+}
+
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
 // the sources themselves (a stack not yet drawn for a whole frame, a small band over a tile out of date,
 // or no memory).
@@ -1077,18 +1105,33 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         }
         vc->stack = stack;
         vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
+        vc->share_bands = 0;
     }
+    count_share_band(*vc, job, bands_per_frame(job));
     // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
     // the sources than a whole tile combined anew; the tile waits for a larger band.
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     const Rect& a = job.area;
-    for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
-        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+    const int first_row = a.top / kTile, end_row = (a.bottom + kTile - 1) / kTile;
+    const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
+    const size_t across = size_t(end - first);
+    static std::vector<uint64_t> keys;
+    keys.resize(size_t(end_row - first_row) * across);
+    int stale = 0;
+    for (int row = first_row; row < end_row; ++row)
+        for (int column = first; column < end; ++column) {
+            uint64_t& key = keys[size_t(row - first_row) * across + size_t(column - first)];
+            key = tile_sources_key(c, sources, column, row);
+            stale += vc->built[size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column)] != key;
+        }
+    if (stale == 0) return vc->plane;
+    if (small_band || !take_share(*vc, stale)) return nullptr;
+    for (int row = first_row; row < end_row; ++row)
+        for (int column = first; column < end; ++column) {
             const size_t index = size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column);
-            const uint64_t key = tile_sources_key(c, sources, column, row);
+            const uint64_t key = keys[size_t(row - first_row) * across + size_t(column - first)];
             if (vc->built[index] == key) continue;
-            if (small_band) return nullptr;
             vc->built[index] = 0;
             if (!build_composite_tile(*vc, c, sources, column, row)) return nullptr;
             vc->built[index] = key;
@@ -1195,22 +1238,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
     }
     if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
-    // The copy is combined anew a share per frame: a band whose stale tiles the frame's share still
-    // holds combines them and is drawn from the copy, any other from the pictures' copies as in the frame
-    // of the change, so that no frame while it is combined costs much more than that one. The first band
-    // of a frame to find stale tiles combines them whatever their count, so the copy is always completed.
-    if (vc->share_bands++ % frame_bands == 0) {
-        Rect seen{}, shown{};
-        get_region_bounds(view_visible_region(), &seen);
-        const Rect whole{0, 0, c->height, c->width};
-        const int tiles = rect_intersect(map_window_rect_to_picture(*job.view, seen), whole, &shown)
-                              ? ((shown.bottom - 1) / kTile - shown.top / kTile + 1) *
-                                    ((shown.right - 1) / kTile - shown.left / kTile + 1)
-                              : 0;
-        vc->share_left = (tiles + kRebuildFrames - 1) / kRebuildFrames;
-        vc->share_whole = true;
-        vc->share_bands = 1;
-    }
+    count_share_band(*vc, job, frame_bands);
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     const Rect& a = job.area;
@@ -1227,9 +1255,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
             stale += level.taken[size_t(row) * size_t(columns) + size_t(column)] != key;
         }
     if (stale == 0) return &level;
-    if (small_band || (stale > vc->share_left && !vc->share_whole)) return nullptr;
-    vc->share_left = std::max(0, vc->share_left - stale);
-    vc->share_whole = false;
+    if (small_band || !take_share(*vc, stale)) return nullptr;
     for (int row = first_row; row < end_row; ++row) {
         const uint64_t* row_keys = keys.data() + size_t(row - first_row) * across;
         uint64_t* taken = level.taken.data() + size_t(row) * size_t(columns);

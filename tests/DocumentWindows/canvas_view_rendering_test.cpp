@@ -652,11 +652,11 @@ TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
     c->zoom = 0x10000;
 }
 
-// Zoomed out, the frames after a stack change drawn in several bands, as a window's are, combine the
-// reduced picture anew a part per frame and draw the rest from the layers: within a few frames every band
-// comes from the completed picture, so that frames show the same bytes again (partly covered pixels keep
+// The frames after a stack change drawn in several bands, as a window's are, combine the picture (zoomed
+// out, its reduced copy) anew a part per frame and draw the rest from the layers: within a few frames every
+// band comes from the completed picture, so that frames show the same bytes again (partly covered pixels keep
 // their dither), each within one of the row compositor's pixel.
-TEST_F(CanvasView, AfterAStackChangeFramesOfManyBandsCompleteTheCombinedPicture) {
+TEST_F(CanvasView, FramesInSeveralBandsAfterAStackChangeCompleteTheCombinedPicture) {
     picture* l = add_partly_covered_layer();
     ASSERT_NE(l, nullptr);
     // A window larger than the band the other tests draw, drawn in bands of 96 rows (each holding more
@@ -677,7 +677,7 @@ TEST_F(CanvasView, AfterAStackChangeFramesOfManyBandsCompleteTheCombinedPicture)
     struct zoom {
         int16_t num, den;
     };
-    for (const zoom z : {zoom{1, 2}, zoom{1, 3}, zoom{1, 4}}) {
+    for (const zoom z : {zoom{1, 2}, zoom{1, 3}, zoom{1, 4}, zoom{1, 1}, zoom{2, 1}}) {
         const std::string name = "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den);
         view_transform view{};
         build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
