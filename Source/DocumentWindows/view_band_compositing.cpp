@@ -481,10 +481,17 @@ struct reduced_level {
 };
 
 // A picture's reduced copy, for the frames drawn from the pictures themselves (a stack that changed).
+// One per step kept (2, 4 and the view's own, as the combined picture's copies are), so that a frame of a
+// changed stack after a change of zoom finds the copies the combined picture's copy was made from.
 struct source_level {
     IPictureDatabase* db = nullptr;
-    reduced_level level;
+    reduced_level levels[3];
 };
+
+// The slot of a reduced copy of the step among the three kept.
+int level_slot(int32_t step) {
+    return step == 2 << 16 ? 0 : (step == 4 << 16 ? 1 : 2);
+}
 
 // One picture of the walk: the canvas (copied into the band) or a layer (combined over it).
 struct row_source {
@@ -713,7 +720,7 @@ const reduced_level* source_level_for(std::vector<source_level>& all, const row_
     IPictureDatabase* db = s.db;
     auto it = std::find_if(all.begin(), all.end(), [&](const source_level& e) { return e.db == db; });
     if (it == all.end()) it = all.insert(all.end(), source_level{db, {}});
-    reduced_level& level = it->level;
+    reduced_level& level = it->levels[level_slot(step)];
     const int columns = db->GetXTiles(), rows = db->GetYTiles();
     if (!shape_level(level, step, grid_offset(x, step), grid_offset(y, step), columns * kTile, rows * kTile,
                      size_t(columns) * size_t(rows)))
@@ -1221,7 +1228,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
                                                 int32_t offset_h, int32_t offset_v) {
     canvas* c = job.c;
     auto* vc = static_cast<view_composite*>(c->view_composite);
-    const int which = step == 2 << 16 ? 0 : (step == 4 << 16 ? 1 : 2);
+    const int which = level_slot(step);
     reduced_level& level = vc->levels[which];
     const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
     const uint64_t stack = stack_key(c, sources);
