@@ -1086,6 +1086,33 @@ bool take_share(view_composite& vc, int stale) {
     return true;
 }
 
+// The tiles of the canvas's grid under the band's area: rows [first_row, end_row), columns [first, end).
+struct band_tiles {
+    int first_row, end_row, first, end;
+};
+
+band_tiles band_tiles_of(const band_job& job) {
+    const Rect& a = job.area;
+    return band_tiles{a.top / kTile, (a.bottom + kTile - 1) / kTile, a.left / kTile,
+                      (a.right + kTile - 1) / kTile};
+}
+
+// The content keys of the band's tiles (tile_sources_key) into keys, row by row, and how many differ from
+// what the tiles were made from (made: per tile of the canvas's grid, columns across).
+int stale_tiles(const band_job& job, const std::vector<row_source>& sources, const band_tiles& t,
+                const std::vector<uint64_t>& made, int columns, std::vector<uint64_t>& keys) {
+    const size_t across = size_t(t.end - t.first);
+    keys.resize(size_t(t.end_row - t.first_row) * across);
+    int stale = 0;
+    for (int row = t.first_row; row < t.end_row; ++row)
+        for (int column = t.first; column < t.end; ++column) {
+            uint64_t& key = keys[size_t(row - t.first_row) * across + size_t(column - t.first)];
+            key = tile_sources_key(job.c, sources, column, row);
+            stale += made[size_t(row) * size_t(columns) + size_t(column)] != key;
+        }
+    return stale;
+}
+
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
 // the sources themselves (a stack not yet drawn for a whole frame, a small band over a tile out of date,
 // or no memory).
@@ -1119,19 +1146,11 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
     // the sources than a whole tile combined anew; the tile waits for a larger band.
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
-    const Rect& a = job.area;
-    const int first_row = a.top / kTile, end_row = (a.bottom + kTile - 1) / kTile;
-    const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
-    const size_t across = size_t(end - first);
     static std::vector<uint64_t> keys;
-    keys.resize(size_t(end_row - first_row) * across);
-    int stale = 0;
-    for (int row = first_row; row < end_row; ++row)
-        for (int column = first; column < end; ++column) {
-            uint64_t& key = keys[size_t(row - first_row) * across + size_t(column - first)];
-            key = tile_sources_key(c, sources, column, row);
-            stale += vc->built[size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column)] != key;
-        }
+    const band_tiles t = band_tiles_of(job);
+    const int first_row = t.first_row, end_row = t.end_row, first = t.first, end = t.end;
+    const size_t across = size_t(end - first);
+    const int stale = stale_tiles(job, sources, t, vc->built, vc->plane->GetXTiles(), keys);
     if (stale == 0) return vc->plane;
     if (small_band || !take_share(*vc, stale)) return nullptr;
     for (int row = first_row; row < end_row; ++row)
@@ -1248,19 +1267,11 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
     count_share_band(*vc, job, frame_bands);
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
-    const Rect& a = job.area;
-    const int first_row = a.top / kTile, end_row = (a.bottom + kTile - 1) / kTile;
-    const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
-    const size_t across = size_t(end - first);
     static std::vector<uint64_t> keys;
-    keys.resize(size_t(end_row - first_row) * across);
-    int stale = 0;
-    for (int row = first_row; row < end_row; ++row)
-        for (int column = first; column < end; ++column) {
-            uint64_t& key = keys[size_t(row - first_row) * across + size_t(column - first)];
-            key = tile_sources_key(c, sources, column, row);
-            stale += level.taken[size_t(row) * size_t(columns) + size_t(column)] != key;
-        }
+    const band_tiles t = band_tiles_of(job);
+    const int first_row = t.first_row, end_row = t.end_row, first = t.first, end = t.end;
+    const size_t across = size_t(end - first);
+    const int stale = stale_tiles(job, sources, t, level.taken, columns, keys);
     if (stale == 0) return &level;
     if (small_band || !take_share(*vc, stale)) return nullptr;
     for (int row = first_row; row < end_row; ++row) {
