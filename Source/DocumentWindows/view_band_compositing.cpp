@@ -1045,8 +1045,11 @@ bool build_composite_tile(view_composite& vc, const canvas* c, const std::vector
     return true;
 }
 
-// Frames over which a reduced copy is combined anew under the window after a stack change.
+// Frames over which a combined picture (or a reduced copy) is combined anew under the window after a stack
+// change; at full resolution a window over as few tiles as a frame combines at least (zoomed in) is
+// combined in one frame.
 constexpr int kRebuildFrames = 3;
+constexpr int kLeastShareTiles = 16;
 
 // How many bands of this height a whole frame of the picture takes.
 int bands_per_frame(const band_job& job) {
@@ -1063,8 +1066,8 @@ int bands_per_frame(const band_job& job) {
 // as in the frame of the change, so that no frame while it is combined costs much more than that one. The
 // first band of a frame to find stale tiles combines them whatever their count, so the picture is always
 // completed. Counts the band; at the first band of a frame the share is a third of the tiles under the
-// window.
-void count_share_band(view_composite& vc, const band_job& job, int frame_bands) {
+// window, or least if more.
+void count_share_band(view_composite& vc, const band_job& job, int frame_bands, int least) {
     if (vc.share_bands++ % frame_bands != 0) return;
     Rect seen{}, shown{};
     get_region_bounds(view_visible_region(), &seen);
@@ -1073,7 +1076,7 @@ void count_share_band(view_composite& vc, const band_job& job, int frame_bands) 
                           ? ((shown.bottom - 1) / kTile - shown.top / kTile + 1) *
                                 ((shown.right - 1) / kTile - shown.left / kTile + 1)
                           : 0;
-    vc.share_left = (tiles + kRebuildFrames - 1) / kRebuildFrames;
+    vc.share_left = std::max(least, (tiles + kRebuildFrames - 1) / kRebuildFrames);
     vc.share_whole = true;
     vc.share_bands = 1;
 }
@@ -1141,7 +1144,7 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
         vc->share_bands = 0;
     }
-    count_share_band(*vc, job, bands_per_frame(job));
+    count_share_band(*vc, job, bands_per_frame(job), kLeastShareTiles);
     // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
     // the sources than a whole tile combined anew; the tile waits for a larger band.
     const Rect& b = job.band_rect;
@@ -1264,7 +1267,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
     }
     if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
-    count_share_band(*vc, job, frame_bands);
+    count_share_band(*vc, job, frame_bands, 0);
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     static std::vector<uint64_t> keys;
