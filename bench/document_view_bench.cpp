@@ -11,8 +11,12 @@
 // - the drag: the top layer's opacity set to 60 values in turn through the Layers palette's setter, each
 //   followed by the view's bands copied into the window's frame (the present), frames per second and the
 //   longest frame, beside pixman doing the same 60 redraws.
-// The sides are compared pixel by pixel before any timing; all run on the calling thread alone. Run with
-// --benchmark_enable_random_interleaving=true so that a fast spell of the machine favours neither side.
+// The rows of the frames after a change and of the drag are also measured on an 8192 x 8192 document of
+// the same layers (named ..._8192): about 5 GB with pixman's copies, built when one of them first runs, so
+// run them on their own (--benchmark_filter=8192) and the others without them (--benchmark_filter=-8192).
+// The sides are compared pixel by pixel before the first timing of each document and zoom; all run on the
+// calling thread alone. Run with --benchmark_enable_random_interleaving=true so that a fast spell of the
+// machine favours neither side.
 #include "layered_document.h"
 #include "ratio_reporter.h"
 #include <benchmark/benchmark.h>
@@ -21,7 +25,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DocumentWindows/canvas_view_rendering.h"
@@ -45,6 +53,7 @@ constexpr int16_t kWindowWidth = 1920, kWindowHeight = 1080;
 
 using layered_document::kLayers;
 using layered_document::kSide;
+constexpr int kBigSide = 8192;
 
 // The zooms measured, as numerator and denominator.
 constexpr int kZooms[][2] = {{1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1}, {4, 1}};
@@ -59,30 +68,33 @@ picture* top_layer_of(layered_document::document& d) {
     return reinterpret_cast<picture*>(d.c->children.prev);
 }
 
-// The shared document, with the whole window visible; its top layer is the selected one, as the
-// Layers palette's setter acts on the selected layers.
-layered_document::document& doc() {
-    static layered_document::document d("benchview");
-    static const bool ready = [] {
+// The shared document of the side, built when first asked for, with the whole window visible; its top
+// layer is the selected one, as the Layers palette's setter acts on the selected layers. The current
+// canvas is the one asked for last.
+layered_document::document& doc(int side = kSide) {
+    static std::map<int, std::unique_ptr<layered_document::document>> docs;
+    std::unique_ptr<layered_document::document>& d = docs[side];
+    if (d == nullptr) {
+        d = std::make_unique<layered_document::document>("benchview", side);
         set_rect_region(view_visible_region(), 0, 0, kWindowWidth, kWindowHeight);
-        if (d.ok) {
-            top_layer_of(d)->selected = true;
-            d.c->current_layer = top_layer_of(d);
-            current_canvas = d.c;
+        if (d->ok) {
+            top_layer_of(*d)->selected = true;
+            d->c->current_layer = top_layer_of(*d);
         }
-        return true;
-    }();
-    (void)ready;
-    return d;
+    }
+    if (d->ok) current_canvas = d->c;
+    return *d;
 }
 
 // zoom = numerator / denominator, the picture's centre at the window's centre.
-void make_view(view_transform* view, int numerator, int denominator) {
+void make_view(view_transform* view, int numerator, int denominator, int side) {
     const int32_t rotation[4] = {0x10000, 0, 0, 0x10000};
-    build_view_transform(view, FixedPoint{kSide / 2 * 65536, kSide / 2 * 65536},
+    build_view_transform(view, FixedPoint{side / 2 * 65536, side / 2 * 65536},
                          FixedPoint{kWindowWidth / 2 * 65536, kWindowHeight / 2 * 65536},
                          fixed_ratio(int16_t(numerator), int16_t(denominator)), rotation);
 }
+
+void check_once(layered_document::document& d, int numerator, int denominator);
 
 // One frame of the view: every band of the window, each rendered into band and, with a frame, copied
 // into it as the window's present does.
@@ -108,7 +120,8 @@ bool prepare(benchmark::State& state, layered_document::document& d, view_transf
         state.SkipWithError("the document could not be built");
         return false;
     }
-    make_view(view, numerator, denominator);
+    check_once(d, numerator, denominator);
+    make_view(view, numerator, denominator, d.side);
     d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
     top_layer_of(d)->opacity = 0xFFFF;
     for (int frame = 0; frame < 3; ++frame)
@@ -134,8 +147,8 @@ void BM_document_view(benchmark::State& state) {
 }
 
 // Each frame after the top layer's opacity changed: the view draws from the layers themselves.
-void BM_document_view_stack_changed(benchmark::State& state) {
-    layered_document::document& d = doc();
+template <int Side> void BM_document_view_stack_changed(benchmark::State& state) {
+    layered_document::document& d = doc(Side);
     view_transform view{};
     std::vector<uint32_t> band(view_band_capacity);
     if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
@@ -152,8 +165,8 @@ void BM_document_view_stack_changed(benchmark::State& state) {
 
 // The frame after that one: the changed stack has been drawn for a whole frame, and the view combines
 // its kept picture anew under the window.
-void BM_document_view_after_change(benchmark::State& state) {
-    layered_document::document& d = doc();
+template <int Side> void BM_document_view_after_change(benchmark::State& state) {
+    layered_document::document& d = doc(Side);
     view_transform view{};
     std::vector<uint32_t> band(view_band_capacity);
     if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
@@ -178,7 +191,7 @@ void BM_document_view_after_write(benchmark::State& state) {
     std::vector<uint32_t> band(view_band_capacity);
     if (!prepare(state, d, &view, 1, 1, band)) return;
     IPictureDatabase* top = slot_database(top_layer_of(d)->image_plane);
-    const short tile = short(kSide / 2 / kRipTileSide);
+    const short tile = short(d.side / 2 / kRipTileSide);
     for (auto _ : state) {
         ITile* t = top->load_tile(tile, tile, true, false);
         if (t == nullptr || t->GetData() == nullptr) {
@@ -199,15 +212,26 @@ int32_t drag_opacity(int k) {
     return fixed_ratio(int16_t(100 - k), 100);
 }
 
-// The longest frame of a drag row, in milliseconds, as a counter (the largest over its iterations).
-void set_drag_counters(benchmark::State& state, double longest) {
+// The longest frame of each drag row over all its runs, in seconds, by the row's name.
+std::map<std::string, double>& longest_frames() {
+    static std::map<std::string, double> longest;
+    return longest;
+}
+
+// The longest frame of a drag row, in milliseconds, as a counter (the largest over its iterations), and
+// kept for the summary.
+void set_drag_counters(benchmark::State& state, const char* row, int side, double longest) {
     set_fps(state, kDragSteps);
     state.counters["longest_ms"] = benchmark::Counter(longest * 1e3);
+    const std::string name = std::string(row) + (side == kSide ? "" : "_" + std::to_string(side)) + "/" +
+                             std::to_string(state.range(0)) + "/" + std::to_string(state.range(1));
+    double& kept = longest_frames()[name];
+    kept = std::max(kept, longest);
 }
 
 // The drag: each of 60 opacities through the palette's setter, then the view's redraw and present.
-void BM_document_view_drag(benchmark::State& state) {
-    layered_document::document& d = doc();
+template <int Side> void BM_document_view_drag(benchmark::State& state) {
+    layered_document::document& d = doc(Side);
     view_transform view{};
     std::vector<uint32_t> band(view_band_capacity), frame(size_t(kWindowWidth) * kWindowHeight);
     if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
@@ -225,7 +249,7 @@ void BM_document_view_drag(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     top_layer_of(d)->opacity = 0xFFFF;
-    set_drag_counters(state, longest);
+    set_drag_counters(state, "BM_document_view_drag", d.side, longest);
 }
 
 #ifdef GESSARY_HAVE_PIXMAN
@@ -234,7 +258,7 @@ void BM_document_view_drag(benchmark::State& state) {
 struct covered_span {
     int first = 0, last = 0; // [first, last)
 };
-covered_span covered(const view_transform& view, bool columns) {
+covered_span covered(const view_transform& view, bool columns, int side) {
     covered_span s{};
     const int n = columns ? kWindowWidth : kWindowHeight;
     bool seen = false;
@@ -242,7 +266,7 @@ covered_span covered(const view_transform& view, bool columns) {
         const FixedPoint p =
             map_view_window_to_picture(view, columns ? Point{0, int16_t(i)} : Point{int16_t(i), 0});
         const int at = (columns ? p.h : p.v) >> 16;
-        if (at < 0 || at >= kSide) continue;
+        if (at < 0 || at >= side) continue;
         if (!seen) s.first = i;
         seen = true;
         s.last = i + 1;
@@ -253,14 +277,16 @@ covered_span covered(const view_transform& view, bool columns) {
 // The document flattened by pixman (the canvas, the 8 layers OVER it at full opacity) once, in pixman's
 // own format: what a program built on pixman keeps to draw an unchanged stack.
 const std::vector<uint32_t>& flattened(layered_document::document& d) {
-    static std::vector<uint32_t> flat;
+    static std::map<int, std::vector<uint32_t>> flats;
+    std::vector<uint32_t>& flat = flats[d.side];
     if (!flat.empty()) return flat;
     flat = d.plain[0];
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, flat.data(), kSide * 4);
+    const int side = d.side;
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, flat.data(), side * 4);
     for (int i = 1; i <= kLayers; ++i) {
         pixman_image_t* img =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, d.plain[size_t(i)].data(), kSide * 4);
-        pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dst, 0, 0, 0, 0, 0, 0, kSide, kSide);
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, side, side, d.plain[size_t(i)].data(), side * 4);
+        pixman_image_composite32(PIXMAN_OP_OVER, img, nullptr, dst, 0, 0, 0, 0, 0, 0, side, side);
         pixman_image_unref(img);
     }
     pixman_image_unref(dst);
@@ -297,7 +323,8 @@ struct pixman_view {
         dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWindowWidth, kWindowHeight, out.data(),
                                        kWindowWidth * 4);
         auto sampled = [&](uint32_t* pixels) {
-            pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, pixels, kSide * 4);
+            pixman_image_t* img =
+                pixman_image_create_bits(PIXMAN_a8r8g8b8, d.side, d.side, pixels, d.side * 4);
             pixman_image_set_transform(img, &t);
             pixman_image_set_filter(img, PIXMAN_FILTER_NEAREST, nullptr, 0);
             return img;
@@ -305,8 +332,8 @@ struct pixman_view {
         for (int i = 0; i <= kLayers; ++i)
             images.push_back(sampled(d.plain[size_t(i)].data()));
         flat = sampled(const_cast<uint32_t*>(flattened(d).data()));
-        across = covered(view, true);
-        down = covered(view, false);
+        across = covered(view, true, d.side);
+        down = covered(view, false, d.side);
         const uint32_t p = pasteboard_color;
         pasteboard = pixman_color_t{uint16_t(((p >> 16) & 0xFF) * 0x101), uint16_t(((p >> 8) & 0xFF) * 0x101),
                                     uint16_t((p & 0xFF) * 0x101), 0xFFFF};
@@ -391,7 +418,8 @@ void compare_frames(const char* what, int numerator, int denominator, const std:
 void check_same_pixels(layered_document::document& d, int numerator, int denominator) {
     view_transform view{};
     std::vector<uint32_t> band(view_band_capacity), ours(size_t(kWindowWidth) * kWindowHeight);
-    make_view(&view, numerator, denominator);
+    std::printf("%d x %d document:\n", d.side, d.side);
+    make_view(&view, numerator, denominator, d.side);
     d.c->zoom = fixed_ratio(int16_t(numerator), int16_t(denominator));
     picture* top = top_layer_of(d);
     top->opacity = 0xFFFF;
@@ -420,14 +448,15 @@ void check_same_pixels(layered_document::document& d, int numerator, int denomin
     top->opacity = 0xFFFF;
 }
 
-void BM_pixman_view(benchmark::State& state) {
-    layered_document::document& d = doc();
+template <int Side> void BM_pixman_view(benchmark::State& state) {
+    layered_document::document& d = doc(Side);
     if (!d.ok) {
         state.SkipWithError("the document could not be built");
         return;
     }
+    check_once(d, int(state.range(0)), int(state.range(1)));
     view_transform view{};
-    make_view(&view, int(state.range(0)), int(state.range(1)));
+    make_view(&view, int(state.range(0)), int(state.range(1)), d.side);
     pixman_view peer(d, view);
     int k = 0;
     // state.range(2): 0 the flattened copy sampled, 1 the 9 images recomposited, 2 the same with the top
@@ -445,14 +474,15 @@ void BM_pixman_view(benchmark::State& state) {
 }
 
 // pixman's 60 redraws of the drag, each with its opacity.
-void BM_pixman_view_drag(benchmark::State& state) {
-    layered_document::document& d = doc();
+template <int Side> void BM_pixman_view_drag(benchmark::State& state) {
+    layered_document::document& d = doc(Side);
     if (!d.ok) {
         state.SkipWithError("the document could not be built");
         return;
     }
+    check_once(d, int(state.range(0)), int(state.range(1)));
     view_transform view{};
-    make_view(&view, int(state.range(0)), int(state.range(1)));
+    make_view(&view, int(state.range(0)), int(state.range(1)), d.side);
     pixman_view peer(d, view);
     double longest = 0;
     for (auto _ : state) {
@@ -466,9 +496,20 @@ void BM_pixman_view_drag(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    set_drag_counters(state, longest);
+    set_drag_counters(state, "BM_pixman_view_drag", d.side, longest);
 }
 #endif
+
+// Compares both sides' frames of the document at the zoom before the first row that times them.
+void check_once(layered_document::document& d, int numerator, int denominator) {
+#ifdef GESSARY_HAVE_PIXMAN
+    static std::set<std::tuple<int, int, int>> done;
+    if (!done.insert({d.side, numerator, denominator}).second) return;
+    check_same_pixels(d, numerator, denominator);
+#else
+    (void)d, (void)numerator, (void)denominator;
+#endif
+}
 
 std::string zoom_name(const int (&z)[2]) {
     return std::to_string(z[0]) + "/" + std::to_string(z[1]);
@@ -490,59 +531,85 @@ void print_row(const char* what, const std::string& zoom, double ours, double th
         std::printf("%-16s %-6s %10.2f %10s %14s %8.1f\n", what, zoom.c_str(), ours, "-", "-", 1e3 / ours);
 }
 
+// The rows of one document side: suffix "" for the 4096 x 4096 document, "_8192" for the large one.
+template <int Side> void add_side(const std::string& suffix, bool all_rows) {
+    auto name = [&](const char* base) { return std::string(base) + suffix; };
+    for (const auto& z : kZooms) {
+        const bool drag_zoom = std::any_of(std::begin(kDragZooms), std::end(kDragZooms),
+                                           [&](const int(&d)[2]) { return d[0] == z[0] && d[1] == z[1]; });
+        if (!all_rows && !drag_zoom) continue;
+        if (all_rows) add(name("BM_document_view").c_str(), BM_document_view, {z[0], z[1]}, kMinTime);
+        add(name("BM_document_view_stack_changed").c_str(), BM_document_view_stack_changed<Side>,
+            {z[0], z[1]}, kMinTime);
+        add(name("BM_document_view_after_change").c_str(), BM_document_view_after_change<Side>, {z[0], z[1]},
+            kMinTime);
+#ifdef GESSARY_HAVE_PIXMAN
+        for (int form = all_rows ? 0 : 2; form < 3; ++form)
+            add(name("BM_pixman_view").c_str(), BM_pixman_view<Side>, {z[0], z[1], form}, kMinTime);
+#endif
+    }
+    for (const auto& z : kDragZooms) {
+        add(name("BM_document_view_drag").c_str(), BM_document_view_drag<Side>, {z[0], z[1]}, kMinTime);
+#ifdef GESSARY_HAVE_PIXMAN
+        add(name("BM_pixman_view_drag").c_str(), BM_pixman_view_drag<Side>, {z[0], z[1]}, kMinTime);
+#endif
+    }
+}
+
+void print_side(const RatioReporter& reporter, const std::string& suffix, int side, bool all_rows) {
+    auto time = [&](const std::string& name) { return reporter.time_of(name + kMinTimeSuffix); };
+    auto longest = [&](const std::string& name) {
+        auto it = longest_frames().find(name);
+        return it != longest_frames().end() ? it->second * 1e3 : 0.0;
+    };
+    bool ran = false;
+    for (const auto& z : kDragZooms)
+        ran = ran || time("BM_document_view_stack_changed" + suffix + "/" + zoom_name(z)) > 0 ||
+              time("BM_document_view_drag" + suffix + "/" + zoom_name(z)) > 0;
+    if (!ran) return;
+    std::printf("%d x %d document\n", side, side);
+    std::printf("%-16s %-6s %10s %10s %14s %8s\n", "frame", "zoom", "view ms", "pixman ms", "pixman / view",
+                "fps");
+    for (const auto& z : kZooms) {
+        const std::string name = zoom_name(z);
+        const std::string pixman = "BM_pixman_view" + suffix + "/" + name + "/";
+        if (all_rows) {
+            print_row("unchanged, flat", name, time("BM_document_view/" + name), time(pixman + "0"));
+            print_row("unchanged, all", name, time("BM_document_view/" + name), time(pixman + "1"));
+        }
+        print_row("stack changed", name, time("BM_document_view_stack_changed" + suffix + "/" + name),
+                  time(pixman + "2"));
+        print_row("after change", name, time("BM_document_view_after_change" + suffix + "/" + name),
+                  time(pixman + "2"));
+    }
+    if (all_rows) print_row("tile written", "1/1", time("BM_document_view_after_write"), 0);
+    std::printf("drag of %d opacities: ms per drag, frames per second and the longest frame\n", kDragSteps);
+    for (const auto& z : kDragZooms) {
+        const std::string name = zoom_name(z);
+        const std::string ours_row = "BM_document_view_drag" + suffix + "/" + name;
+        const std::string theirs_row = "BM_pixman_view_drag" + suffix + "/" + name;
+        const double ours = time(ours_row), theirs = time(theirs_row);
+        if (ours <= 0) continue;
+        std::printf(
+            "drag %-6s view %8.1f ms (%5.1f fps, longest %5.1f ms)  pixman %8.1f ms (%5.1f fps, longest "
+            "%5.1f ms)  pixman / view %5.2f\n",
+            name.c_str(), ours, kDragSteps * 1e3 / ours, longest(ours_row), theirs,
+            theirs > 0 ? kDragSteps * 1e3 / theirs : 0.0, longest(theirs_row),
+            theirs > 0 ? theirs / ours : 0.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    for (const auto& z : kZooms) {
-        add("BM_document_view", BM_document_view, {z[0], z[1]}, kMinTime);
-        add("BM_document_view_stack_changed", BM_document_view_stack_changed, {z[0], z[1]}, kMinTime);
-        add("BM_document_view_after_change", BM_document_view_after_change, {z[0], z[1]}, kMinTime);
-#ifdef GESSARY_HAVE_PIXMAN
-        for (int form = 0; form < 3; ++form)
-            add("BM_pixman_view", BM_pixman_view, {z[0], z[1], form}, kMinTime);
-#endif
-    }
+    add_side<kSide>("", true);
     benchmark::RegisterBenchmark("BM_document_view_after_write", BM_document_view_after_write)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(kMinTime);
-    for (const auto& z : kDragZooms) {
-        add("BM_document_view_drag", BM_document_view_drag, {z[0], z[1]}, kMinTime);
-#ifdef GESSARY_HAVE_PIXMAN
-        add("BM_pixman_view_drag", BM_pixman_view_drag, {z[0], z[1]}, kMinTime);
-#endif
-    }
-#ifdef GESSARY_HAVE_PIXMAN
-    if (doc().ok)
-        for (const auto& z : kZooms)
-            check_same_pixels(doc(), z[0], z[1]);
-#endif
+    add_side<kBigSide>("_8192", false);
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
-        auto time = [&](const std::string& name) { return reporter.time_of(name + kMinTimeSuffix); };
-        std::printf("%-16s %-6s %10s %10s %14s %8s\n", "frame", "zoom", "view ms", "pixman ms",
-                    "pixman / view", "fps");
-        for (const auto& z : kZooms) {
-            const std::string name = zoom_name(z);
-            const std::string pixman = "BM_pixman_view/" + name + "/";
-            print_row("unchanged, flat", name, time("BM_document_view/" + name), time(pixman + "0"));
-            print_row("unchanged, all", name, time("BM_document_view/" + name), time(pixman + "1"));
-            print_row("stack changed", name, time("BM_document_view_stack_changed/" + name),
-                      time(pixman + "2"));
-            print_row("after change", name, time("BM_document_view_after_change/" + name),
-                      time(pixman + "2"));
-        }
-        print_row("tile written", "1/1", time("BM_document_view_after_write"), 0);
-        std::printf("drag of %d opacities: ms per drag, frames per second and the longest frame\n",
-                    kDragSteps);
-        for (const auto& z : kDragZooms) {
-            const std::string name = zoom_name(z);
-            const double ours = time("BM_document_view_drag/" + name);
-            const double theirs = time("BM_pixman_view_drag/" + name);
-            if (ours <= 0) continue;
-            std::printf(
-                "drag %-6s view %8.1f ms (%5.1f fps)  pixman %8.1f ms (%5.1f fps)  pixman / view %5.2f\n",
-                name.c_str(), ours, kDragSteps * 1e3 / ours, theirs,
-                theirs > 0 ? kDragSteps * 1e3 / theirs : 0.0, theirs > 0 ? theirs / ours : 0.0);
-        }
+        print_side(reporter, "", kSide, true);
+        print_side(reporter, "_8192", kBigSide, false);
 #ifndef GESSARY_HAVE_PIXMAN
         std::printf("pixman-1 was not found at configure time: the comparison with pixman is skipped\n");
 #endif

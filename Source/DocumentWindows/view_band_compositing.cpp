@@ -465,23 +465,33 @@ void shape_layer_pass(band_job& job, picture* layer) {
 // the sampled rows and, in them, the sampled columns' lines of each tile are read, on the one grid the
 // view's matrix gives across tile seams, and each picture is clipped to its bounds exactly.
 
-// A reduced copy of a picture of the walk (or of the view's combined picture, below): every kth pixel
-// of every kth row from one phase (the plane position of the copy's pixel (0, 0)), the exact samples of a
-// view zoomed out by a whole multiple of k, read without the rest of each sampled row. Scrolling moves
-// the view by whole steps and keeps the phase.
+// A reduced copy of a picture of the walk (or of the view's combined picture, below): the pixels at the
+// positions offset + j step across and down (16.16, truncated to the pixel), the exact samples of a view
+// zoomed out by that step, read without the rest of each sampled row. A whole step of 2 or 4 also serves
+// the views whose step is a whole multiple of it; any other step (1/3, a zoom typed in) is the view's
+// own, its grid the one the view's matrix gives. The view maps a window pixel to offset + a w exactly, so
+// scrolling by whole window pixels keeps the grid (the offset is the view's position modulo the step).
 struct reduced_level {
-    int step = 0; // k: 2 or 4
-    int phase_h = 0, phase_v = 0;
+    int32_t step = 0;                   // 16.16, at least 2 pixels
+    int32_t offset_h = 0, offset_v = 0; // 16.16 in [0, step); whole for a whole step
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // pixel (j, i) is the plane's (phase_h + j k, phase_v + i k)
-    std::vector<uint64_t> taken;  // per tile, what its part was taken from (a build or a generation); 0 none
+    // Pixel (j, i) is the plane's ((offset_h + j step) >> 16, (offset_v + i step) >> 16).
+    std::vector<uint32_t> pixels;
+    std::vector<uint64_t> taken; // per tile, what its part was taken from (a build or a generation); 0 none
 };
 
 // A picture's reduced copy, for the frames drawn from the pictures themselves (a stack that changed).
+// One per step kept (2, 4 and the view's own, as the combined picture's copies are), so that a frame of a
+// changed stack after a change of zoom finds the copies the combined picture's copy was made from.
 struct source_level {
     IPictureDatabase* db = nullptr;
-    reduced_level level;
+    reduced_level levels[3];
 };
+
+// The slot of a reduced copy of the step among the three kept.
+int level_slot(int32_t step) {
+    return step == 2 << 16 ? 0 : (step == 4 << 16 ? 1 : 2);
+}
 
 // One picture of the walk: the canvas (copied into the band) or a layer (combined over it).
 struct row_source {
@@ -612,26 +622,41 @@ struct strip_scratch {
     }
 };
 
-int floor_mod(int v, int k) {
-    const int m = v % k;
-    return m < 0 ? m + k : m;
+bool whole_step(int32_t step) {
+    return (step & 0xFFFF) == 0;
 }
 
-// The first of the positions phase + j k (j >= 0) at or after v.
-int first_step_at(int v, int phase, int k) {
-    return v <= phase ? 0 : (v - phase + k - 1) / k;
+// The offset of the grid of the given step through a sample position (16.16): the position modulo the
+// step; for a whole step only the pixel counts, so the fraction goes.
+int32_t grid_offset(int64_t position, int32_t step) {
+    int64_t m = position % step;
+    if (m < 0) m += step;
+    return whole_step(step) ? int32_t(m & ~int64_t{0xFFFF}) : int32_t(m);
 }
 
-// The copy sized for a plane of width x height at step k and the phase, emptied when any of them
-// differs from what it holds; false without memory.
-bool shape_level(reduced_level& level, int k, int phase_h, int phase_v, int width, int height, size_t tiles) {
-    const int w = (width - phase_h + k - 1) / k, h = (height - phase_v + k - 1) / k;
-    if (level.step == k && level.phase_h == phase_h && level.phase_v == phase_v && level.width == w &&
+// The first j >= 0 whose position offset + j step lies in pixel v or after it.
+int first_step_at(int v, int64_t offset, int32_t step) {
+    const int64_t need = (int64_t{v} << 16) - offset;
+    return need <= 0 ? 0 : int((need + step - 1) / step);
+}
+
+// The index on a grid of a sample position that lies on it (for a whole step, anywhere in the pixel).
+int grid_index(int64_t position, int32_t offset, int32_t step) {
+    if (whole_step(step)) position &= ~int64_t{0xFFFF};
+    return int((position - offset) / step);
+}
+
+// The copy sized for a plane of width x height on the grid of the step and offsets, emptied when any of
+// them differs from what it holds; false without memory.
+bool shape_level(reduced_level& level, int32_t step, int32_t offset_h, int32_t offset_v, int width,
+                 int height, size_t tiles) {
+    const int w = first_step_at(width, offset_h, step), h = first_step_at(height, offset_v, step);
+    if (level.step == step && level.offset_h == offset_h && level.offset_v == offset_v && level.width == w &&
         level.height == h && level.taken.size() == tiles)
         return true;
-    level.step = k;
-    level.phase_h = phase_h;
-    level.phase_v = phase_v;
+    level.step = step;
+    level.offset_h = offset_h;
+    level.offset_v = offset_v;
     level.width = w;
     level.height = h;
     level.taken.assign(tiles, 0);
@@ -647,41 +672,57 @@ bool shape_level(reduced_level& level, int k, int phase_h, int phase_v, int widt
 // Copies a tile's samples (its pixels, at tile column and row of a plane width x height) into the copy.
 void take_tile_part(reduced_level& level, const uint32_t* pixels, int column, int row, int width,
                     int height) {
-    const int k = level.step;
+    const int32_t step = level.step;
     const int x0 = column * kTile, y0 = row * kTile;
     const int x1 = std::min<int>(x0 + kTile, width), y1 = std::min<int>(y0 + kTile, height);
-    const int j0 = first_step_at(x0, level.phase_h, k);
-    const int j1 = std::min(level.width, first_step_at(x1, level.phase_h, k));
-    const int i0 = first_step_at(y0, level.phase_v, k);
-    const int i1 = std::min(level.height, first_step_at(y1, level.phase_v, k));
+    const int j0 = first_step_at(x0, level.offset_h, step);
+    const int j1 = std::min(level.width, first_step_at(x1, level.offset_h, step));
+    const int i0 = first_step_at(y0, level.offset_v, step);
+    const int i1 = std::min(level.height, first_step_at(y1, level.offset_v, step));
+    if (j1 <= j0) return;
+    // The tile-local columns sampled, the same in every row.
+    static std::vector<int> columns;
+    columns.resize(size_t(j1 - j0));
+    for (int j = j0; j < j1; ++j)
+        columns[size_t(j - j0)] = int((level.offset_h + int64_t{j} * step) >> 16) - x0;
+    const bool even = whole_step(step);
+    const int k = step >> 16;
     for (int i = i0; i < i1; ++i) {
-        const uint32_t* from = pixels + (level.phase_v + i * k - y0) * kTile + (level.phase_h + j0 * k - x0);
-        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width);
-        for (int j = j0; j < j1; ++j, from += k)
-            to[j] = *from;
+        const int y = int((level.offset_v + int64_t{i} * step) >> 16) - y0;
+        const uint32_t* from = pixels + y * kTile;
+        uint32_t* to = level.pixels.data() + size_t(i) * size_t(level.width) + j0;
+        if (even) {
+            from += columns[0];
+            for (int j = 0; j < j1 - j0; ++j, from += k)
+                to[j] = *from;
+        } else {
+            for (int j = 0; j < j1 - j0; ++j)
+                to[j] = from[columns[size_t(j)]];
+        }
     }
 }
 
-// The view's step in whole picture pixels per window pixel when a reduced copy holds its samples: an
-// unturned view whose step is the same whole number across and down, a multiple of 2 or 4 (the copy's
-// step); 0 otherwise.
-int reduced_step(const FixedAffine& m) {
-    if (m.a != m.d || (m.a & 0xFFFF) != 0 || m.a < 0x20000) return 0;
-    const int step = m.a >> 16;
-    return step % 4 == 0 ? 4 : (step % 2 == 0 ? 2 : 0);
+// The step (16.16) of the reduced copies that hold an unturned view's samples, the same step across and
+// down of at least 2 picture pixels per window pixel: 4 or 2 for a whole multiple of them, else the
+// view's own; 0 when no copy serves it (closer views read the full pictures).
+int32_t reduced_step(const FixedAffine& m) {
+    if (m.a != m.d || m.a < 0x20000) return 0;
+    if (whole_step(m.a) && (m.a >> 16) % 4 == 0) return 4 << 16;
+    if (whole_step(m.a) && (m.a >> 16) % 2 == 0) return 2 << 16;
+    return m.a;
 }
 
-// A picture's reduced copy for a view of step k whose samples start at plane position (x, y), its parts
+// A picture's reduced copy of the step through the sample at plane position (x, y) (16.16), its parts
 // under the source's bounds taken from the picture's tiles as they now stand (a tile's content
 // generation tells); cells the walk skips as empty are not taken. Null without memory or a tile.
-const reduced_level* source_level_for(std::vector<source_level>& all, const row_source& s, int k, int x,
-                                      int y) {
+const reduced_level* source_level_for(std::vector<source_level>& all, const row_source& s, int32_t step,
+                                      int64_t x, int64_t y) {
     IPictureDatabase* db = s.db;
     auto it = std::find_if(all.begin(), all.end(), [&](const source_level& e) { return e.db == db; });
     if (it == all.end()) it = all.insert(all.end(), source_level{db, {}});
-    reduced_level& level = it->level;
+    reduced_level& level = it->levels[level_slot(step)];
     const int columns = db->GetXTiles(), rows = db->GetYTiles();
-    if (!shape_level(level, k, floor_mod(x, k), floor_mod(y, k), columns * kTile, rows * kTile,
+    if (!shape_level(level, step, grid_offset(x, step), grid_offset(y, step), columns * kTile, rows * kTile,
                      size_t(columns) * size_t(rows)))
         return nullptr;
     const int first_row = (s.bounds.top - s.origin_v) / kTile;
@@ -703,15 +744,15 @@ const reduced_level* source_level_for(std::vector<source_level>& all, const row_
     return &level;
 }
 
-// Gathers one segment's samples of plane row plane_y from a reduced copy (the view's step a multiple of
-// the copy's).
-void gather_from_level(const reduced_level& level, const row_segment& g, int plane_y, int step,
+// Gathers one segment's samples at plane row position y (16.16) from a reduced copy (the view's step a
+// (16.16) the copy's or a whole multiple of it).
+void gather_from_level(const reduced_level& level, const row_segment& g, int64_t y, int32_t a,
                        uint32_t* out) {
-    const int x = g.tile_column * kTile + (g.x >> 16);
+    const int64_t x = (int64_t{g.tile_column} * kTile << 16) + g.x;
     const uint32_t* from = level.pixels.data() +
-                           size_t((plane_y - level.phase_v) / level.step) * size_t(level.width) +
-                           (x - level.phase_h) / level.step;
-    const int skip = step / level.step;
+                           size_t(grid_index(y, level.offset_v, level.step)) * size_t(level.width) +
+                           grid_index(x, level.offset_h, level.step);
+    const int skip = a / level.step;
     if (skip == 1) {
         std::copy_n(from, g.count, out);
         return;
@@ -741,6 +782,16 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
     };
     setup_layer_float_combine_with_view(s.layer, false, false);
     const combine_proc combine = RIP_instance().GetFloatCombineProc();
+    // At the copy's own step a row of the copy holds the samples in the band's order, one after another
+    // across the segments: they are combined straight from it (a combine proc only reads its source).
+    const bool direct = s.level != nullptr && a == s.level->step;
+    const uint32_t* level_row = nullptr; // with direct, the copy's row: band column i at level_shift + i
+    std::ptrdiff_t level_shift = 0;
+    if (direct && count > 0) {
+        const row_segment& g = segments[s.segments_begin];
+        level_shift =
+            grid_index((int64_t{g.tile_column} * kTile << 16) + g.x, s.level->offset_h, a) - g.first;
+    }
     int32_t yr = y;
     int sampled = -1; // the picture row whose samples the row holds
     for (int r = 0; r < rows; ++r, yr += d) {
@@ -753,11 +804,15 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
             next != local && next >= 0 && next / kTile == tile_row && next + s.origin_v < s.bounds.bottom;
         if (s.level != nullptr && py != sampled) {
             // The samples are the reduced copy's; the gaps the walk of the tiles would leave, the same.
+            const int64_t plane_y = yr - (int64_t{s.origin_v} << 16);
+            if (direct)
+                level_row = s.level->pixels.data() +
+                            size_t(grid_index(plane_y, s.level->offset_v, a)) * size_t(s.level->width);
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
                 scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
-                if (!scratch.gap[k])
-                    gather_from_level(*s.level, g, local, a >> 16, scratch.samples + g.first);
+                if (!scratch.gap[k] && !direct)
+                    gather_from_level(*s.level, g, plane_y, a, scratch.samples + g.first);
             }
             sampled = py;
         } else if (unscaled || py != sampled) {
@@ -799,8 +854,9 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
                 ++end;
             const row_segment& first = segments[s.segments_begin + k];
             const row_segment& last = segments[s.segments_begin + end - 1];
-            combine(out + first.first, scratch.samples + first.first,
-                    static_cast<short>(last.first + last.count - first.first));
+            uint32_t* from = direct ? const_cast<uint32_t*>(level_row + (level_shift + first.first))
+                                    : scratch.samples + first.first;
+            combine(out + first.first, from, static_cast<short>(last.first + last.count - first.first));
             k = end;
         }
     }
@@ -827,7 +883,7 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
             if (py < s.bounds.top || py >= s.bounds.bottom) continue;
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
-                gather_from_level(*s.level, g, py - s.origin_v, a >> 16,
+                gather_from_level(*s.level, g, yr - (int64_t{s.origin_v} << 16), a,
                                   band + std::ptrdiff_t(r) * width + g.first);
             }
         }
@@ -889,10 +945,13 @@ struct view_composite {
     uint64_t stack = 0;   // the stack the built tiles were combined from
     uint64_t pending = 0; // a different stack drawn in the latest bands, and in how many
     int pending_bands = 0;
-    std::vector<uint64_t> built;       // per tile, the generations it was combined from; 0: not built
-    reduced_level levels[2];           // steps 2 and 4
-    uint64_t level_stack[2] = {0, 0};  // the stack each was combined from
-    std::vector<source_level> sources; // the walk's pictures' copies
+    std::vector<uint64_t> built;         // per tile, the generations it was combined from; 0: not built
+    reduced_level levels[3];             // steps 2 and 4, and the view's own step
+    uint64_t level_stack[3] = {0, 0, 0}; // the stack each was combined from
+    std::vector<source_level> sources;   // the walk's pictures' copies
+    int share_bands = 0;                 // bands drawn since the frame's share of tiles was last given
+    int share_left = 0;                  // tiles of a reduced copy the frame may still combine
+    bool share_whole = false;            // none combined yet in the frame
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -986,6 +1045,12 @@ bool build_composite_tile(view_composite& vc, const canvas* c, const std::vector
     return true;
 }
 
+// Frames over which a combined picture (or a reduced copy) is combined anew under the window after a stack
+// change; at full resolution a window over as few tiles as a frame combines at least (zoomed in) is
+// combined in one frame.
+constexpr int kRebuildFrames = 3;
+constexpr int kLeastShareTiles = 16;
+
 // How many bands of this height a whole frame of the picture takes.
 int bands_per_frame(const band_job& job) {
     const Rect whole{0, 0, job.c->height, job.c->width};
@@ -994,6 +1059,61 @@ int bands_per_frame(const band_job& job) {
     if (!rect_intersect(shown, seen, &frame)) return 1;
     const int band = std::max(1, job.band_rect.bottom - job.band_rect.top);
     return std::max(1, (frame.bottom - frame.top + band - 1) / band);
+}
+
+// A combined picture (or its reduced copy) is combined anew a share per frame: a band whose stale tiles
+// the frame's share still holds combines them and is drawn from the picture, any other from the sources
+// as in the frame of the change, so that no frame while it is combined costs much more than that one. The
+// first band of a frame to find stale tiles combines them whatever their count, so the picture is always
+// completed. Counts the band; at the first band of a frame the share is a third of the tiles under the
+// window, or least if more.
+void count_share_band(view_composite& vc, const band_job& job, int frame_bands, int least) {
+    if (vc.share_bands++ % frame_bands != 0) return;
+    Rect seen{}, shown{};
+    get_region_bounds(view_visible_region(), &seen);
+    const Rect whole{0, 0, job.c->height, job.c->width};
+    const int tiles = rect_intersect(map_window_rect_to_picture(*job.view, seen), whole, &shown)
+                          ? ((shown.bottom - 1) / kTile - shown.top / kTile + 1) *
+                                ((shown.right - 1) / kTile - shown.left / kTile + 1)
+                          : 0;
+    vc.share_left = std::max(least, (tiles + kRebuildFrames - 1) / kRebuildFrames);
+    vc.share_whole = true;
+    vc.share_bands = 1;
+}
+
+// Whether the band may combine its stale tiles out of the frame's share, taken from it when it may.
+bool take_share(view_composite& vc, int stale) {
+    if (stale > vc.share_left && !vc.share_whole) return false;
+    vc.share_left = std::max(0, vc.share_left - stale);
+    vc.share_whole = false;
+    return true;
+}
+
+// The tiles of the canvas's grid under the band's area: rows [first_row, end_row), columns [first, end).
+struct band_tiles {
+    int first_row, end_row, first, end;
+};
+
+band_tiles band_tiles_of(const band_job& job) {
+    const Rect& a = job.area;
+    return band_tiles{a.top / kTile, (a.bottom + kTile - 1) / kTile, a.left / kTile,
+                      (a.right + kTile - 1) / kTile};
+}
+
+// The content keys of the band's tiles (tile_sources_key) into keys, row by row, and how many differ from
+// what the tiles were made from (made: per tile of the canvas's grid, columns across).
+int stale_tiles(const band_job& job, const std::vector<row_source>& sources, const band_tiles& t,
+                const std::vector<uint64_t>& made, int columns, std::vector<uint64_t>& keys) {
+    const size_t across = size_t(t.end - t.first);
+    keys.resize(size_t(t.end_row - t.first_row) * across);
+    int stale = 0;
+    for (int row = t.first_row; row < t.end_row; ++row)
+        for (int column = t.first; column < t.end; ++column) {
+            uint64_t& key = keys[size_t(row - t.first_row) * across + size_t(column - t.first)];
+            key = tile_sources_key(job.c, sources, column, row);
+            stale += made[size_t(row) * size_t(columns) + size_t(column)] != key;
+        }
+    return stale;
 }
 
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
@@ -1022,18 +1142,25 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         }
         vc->stack = stack;
         vc->built.assign(size_t(vc->plane->GetXTiles()) * size_t(vc->plane->GetYTiles()), 0);
+        vc->share_bands = 0;
     }
+    count_share_band(*vc, job, bands_per_frame(job), kLeastShareTiles);
     // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
     // the sources than a whole tile combined anew; the tile waits for a larger band.
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
-    const Rect& a = job.area;
-    for (int row = a.top / kTile; row * kTile < a.bottom; ++row)
-        for (int column = a.left / kTile; column * kTile < a.right; ++column) {
+    static std::vector<uint64_t> keys;
+    const band_tiles t = band_tiles_of(job);
+    const int first_row = t.first_row, end_row = t.end_row, first = t.first, end = t.end;
+    const size_t across = size_t(end - first);
+    const int stale = stale_tiles(job, sources, t, vc->built, vc->plane->GetXTiles(), keys);
+    if (stale == 0) return vc->plane;
+    if (small_band || !take_share(*vc, stale)) return nullptr;
+    for (int row = first_row; row < end_row; ++row)
+        for (int column = first; column < end; ++column) {
             const size_t index = size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column);
-            const uint64_t key = tile_sources_key(c, sources, column, row);
+            const uint64_t key = keys[size_t(row - first_row) * across + size_t(column - first)];
             if (vc->built[index] == key) continue;
-            if (small_band) return nullptr;
             vc->built[index] = 0;
             if (!build_composite_tile(*vc, c, sources, column, row)) return nullptr;
             vc->built[index] = key;
@@ -1046,9 +1173,8 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
 // row by row across the tiles (as few calls as the rows allow), runs over cells the walk skips as empty
 // left out as the walk leaves them. False when a copy cannot be had.
 bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vector<row_source>& sources,
-                         std::vector<source_level>& copies, int first_column, int end_column, int row,
-                         std::vector<uint32_t>& samples) {
-    const int k = level.step;
+                         std::vector<source_level>& copies, int first_column, int end_column, int row) {
+    const int32_t step = level.step;
     const Rect tile{s16(row * kTile), s16(first_column * kTile), s16(row * kTile + kTile),
                     s16(end_column * kTile)};
     const Rect whole{0, 0, c->height, c->width};
@@ -1061,8 +1187,9 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
         } else {
             r.bounds = part;
         }
+        const int64_t origin_h = int64_t{s.origin_h} << 16, origin_v = int64_t{s.origin_v} << 16;
         const reduced_level* from =
-            source_level_for(copies, r, k, level.phase_h - s.origin_h, level.phase_v - s.origin_v);
+            source_level_for(copies, r, step, level.offset_h - origin_h, level.offset_v - origin_v);
         if (from == nullptr) return false;
         combine_proc combine = nullptr;
         if (s.layer != nullptr) {
@@ -1070,93 +1197,101 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
             combine = RIP_instance().GetFloatCombineProc();
             if (combine == nullptr) continue;
         }
-        const int j0 = first_step_at(r.bounds.left, level.phase_h, k);
-        const int j1 = std::min(level.width, first_step_at(r.bounds.right, level.phase_h, k));
-        const int i0 = first_step_at(r.bounds.top, level.phase_v, k);
-        const int i1 = std::min(level.height, first_step_at(r.bounds.bottom, level.phase_v, k));
+        const int j0 = first_step_at(r.bounds.left, level.offset_h, step);
+        const int j1 = std::min(level.width, first_step_at(r.bounds.right, level.offset_h, step));
+        const int i0 = first_step_at(r.bounds.top, level.offset_v, step);
+        const int i1 = std::min(level.height, first_step_at(r.bounds.bottom, level.offset_v, step));
         if (j1 <= j0) continue;
+        // Position j of the row in the source's plane (16.16), and its index in the source's copy.
+        auto plane_x = [&](int j) { return level.offset_h + int64_t{j} * step - origin_h; };
+        const int first_in = grid_index(plane_x(j0), from->offset_h, step) - j0;
+        // The first position at or after the tile column after the one of plane position x.
+        auto next_cell = [&](int64_t x) {
+            const int cell = int(x >> 16) / kTile;
+            return std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.offset_h, step));
+        };
         for (int i = i0; i < i1; ++i) {
-            const int local_v = level.phase_v + i * k - s.origin_v;
+            const int64_t y = level.offset_v + int64_t{i} * step - origin_v;
+            const int local_v = int(y >> 16);
+            // The source's copy's row: composite position j at in[first_in + j].
             const uint32_t* in =
-                from->pixels.data() + size_t((local_v - from->phase_v) / k) * size_t(from->width);
+                from->pixels.data() + size_t(grid_index(y, from->offset_v, step)) * size_t(from->width);
             uint32_t* out = level.pixels.data() + size_t(i) * size_t(level.width);
             if (combine == nullptr) {
-                const int x = level.phase_h + j0 * k - s.origin_h;
-                std::copy_n(in + (x - from->phase_h) / k, j1 - j0, out + j0);
+                std::copy_n(in + (first_in + j0), j1 - j0, out + j0);
                 continue;
             }
             // Runs of the layer's cells across the row, broken only at cells the walk skips as empty.
             for (int j = j0; j < j1;) {
                 int end = j;
                 while (end < j1) {
-                    const int cell = (level.phase_h + end * k - s.origin_h) / kTile;
-                    if (s.skip_empty && empty_cell(s.db, cell, local_v / kTile)) break;
-                    end = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+                    const int64_t x = plane_x(end);
+                    if (s.skip_empty && empty_cell(s.db, int(x >> 16) / kTile, local_v / kTile)) break;
+                    end = next_cell(x);
                 }
                 if (end > j) {
-                    const int x = level.phase_h + j * k - s.origin_h;
-                    const uint32_t* run = in + (x - from->phase_h) / k;
-                    samples.assign(run, run + (end - j));
-                    combine(out + j, samples.data(), short(end - j));
+                    // A combine proc only reads its source.
+                    combine(out + j, const_cast<uint32_t*>(in + (first_in + j)), short(end - j));
                     j = end;
                     continue;
                 }
-                const int cell = (level.phase_h + j * k - s.origin_h) / kTile;
-                j = std::min(j1, first_step_at((cell + 1) * kTile + s.origin_h, level.phase_h, k));
+                j = next_cell(plane_x(j));
             }
         }
     }
     return true;
 }
 
-// The combined picture's reduced copy of step k and the phase, its parts under the band's area up to
+// The combined picture's reduced copy of the step and offsets, its parts under the band's area up to
 // date; null when the band is drawn from the pictures themselves (as composite_for_band: a stack not yet
 // drawn for a whole frame, a small band over a part out of date, or no memory).
 const reduced_level* reduced_composite_for_band(band_job& job, const std::vector<row_source>& sources,
-                                                std::vector<source_level>& copies, int k, int phase_h,
-                                                int phase_v) {
+                                                std::vector<source_level>& copies, int32_t step,
+                                                int32_t offset_h, int32_t offset_v) {
     canvas* c = job.c;
     auto* vc = static_cast<view_composite*>(c->view_composite);
-    const int which = k == 4 ? 1 : 0;
+    const int which = level_slot(step);
     reduced_level& level = vc->levels[which];
     const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
     const uint64_t stack = stack_key(c, sources);
+    const int frame_bands = bands_per_frame(job);
     if (stack != vc->level_stack[which]) {
         if (stack != vc->pending) {
             vc->pending = stack;
             vc->pending_bands = 0;
         }
-        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        if (++vc->pending_bands <= frame_bands) return nullptr;
         vc->level_stack[which] = stack;
         level.taken.assign(size_t(columns) * size_t(rows), 0);
+        vc->share_bands = 0;
     }
-    if (!shape_level(level, k, phase_h, phase_v, c->width, c->height, size_t(columns) * size_t(rows)))
+    if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
-    static std::vector<uint32_t> samples;
+    count_share_band(*vc, job, frame_bands, 0);
     const Rect& b = job.band_rect;
     const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
-    const Rect& a = job.area;
     static std::vector<uint64_t> keys;
-    for (int row = a.top / kTile; row * kTile < a.bottom; ++row) {
-        const int first = a.left / kTile, end = (a.right + kTile - 1) / kTile;
-        keys.resize(size_t(end - first));
-        for (int column = first; column < end; ++column)
-            keys[size_t(column - first)] = tile_sources_key(c, sources, column, row);
+    const band_tiles t = band_tiles_of(job);
+    const int first_row = t.first_row, end_row = t.end_row, first = t.first, end = t.end;
+    const size_t across = size_t(end - first);
+    const int stale = stale_tiles(job, sources, t, level.taken, columns, keys);
+    if (stale == 0) return &level;
+    if (small_band || !take_share(*vc, stale)) return nullptr;
+    for (int row = first_row; row < end_row; ++row) {
+        const uint64_t* row_keys = keys.data() + size_t(row - first_row) * across;
+        uint64_t* taken = level.taken.data() + size_t(row) * size_t(columns);
         // Runs of tiles out of date, each combined in one go.
         for (int column = first; column < end;) {
-            const size_t index = size_t(row) * size_t(columns) + size_t(column);
-            if (level.taken[index] == keys[size_t(column - first)]) {
+            if (taken[column] == row_keys[column - first]) {
                 ++column;
                 continue;
             }
-            if (small_band) return nullptr;
             int stop = column;
-            while (stop < end &&
-                   level.taken[size_t(row) * size_t(columns) + size_t(stop)] != keys[size_t(stop - first)])
-                level.taken[size_t(row) * size_t(columns) + size_t(stop++)] = 0;
-            if (!build_reduced_tiles(level, c, sources, copies, column, stop, row, samples)) return nullptr;
+            while (stop < end && taken[stop] != row_keys[stop - first])
+                taken[stop++] = 0;
+            if (!build_reduced_tiles(level, c, sources, copies, column, stop, row)) return nullptr;
             for (int t = column; t < stop; ++t)
-                level.taken[size_t(row) * size_t(columns) + size_t(t)] = keys[size_t(t - first)];
+                taken[t] = row_keys[t - first];
             column = stop;
         }
     }
@@ -1171,17 +1306,18 @@ void strip_from_level(const reduced_level& level, const band_job& job, const Fix
     const Rect& band = job.band_rect;
     const Rect& a = job.area;
     const int32_t width = band.right - band.left;
-    const int step = m.a >> 16, k = level.step, skip = step / k;
-    const int x0 = start.h >> 16;
-    const int first = std::clamp(first_step_at(a.left, x0, step), 0, width);
-    const int end = std::clamp(a.right <= x0 ? 0 : (a.right - x0 + step - 1) / step, 0, width);
+    const int32_t step = m.a;
+    const int skip = step / level.step;
+    const int first = std::clamp(first_step_at(a.left, start.h, step), 0, width);
+    const int end = std::clamp(first_step_at(a.right, start.h, step), 0, width);
     if (end <= first) return;
-    const int j = (x0 + first * step - level.phase_h) / k;
-    int py = (start.v >> 16) + (top - band.top) * step;
-    for (int r = 0; r < rows; ++r, py += step) {
+    const int j = grid_index(start.h + int64_t{first} * step, level.offset_h, level.step);
+    int64_t y = start.v + int64_t{top - band.top} * step;
+    for (int r = 0; r < rows; ++r, y += step) {
+        const int py = int(y >> 16);
         if (py < a.top || py >= a.bottom) continue;
         const uint32_t* from =
-            level.pixels.data() + size_t((py - level.phase_v) / k) * size_t(level.width) + j;
+            level.pixels.data() + size_t(grid_index(y, level.offset_v, level.step)) * size_t(level.width) + j;
         uint32_t* to = out + std::ptrdiff_t(r) * width + first;
         if (skip == 1)
             std::copy_n(from, end - first, to);
@@ -1200,11 +1336,11 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     const FixedAffine& m = job.view->window_to_picture;
     const Rect& band = job.band_rect;
     const FixedPoint start = map_view_window_to_picture(*job.view, Point{band.top, band.left});
-    // Zoomed out by 2 or 4 the pictures' reduced copies stand for them; those of pictures no longer drawn
-    // are let go.
-    const int k = source == job.c ? reduced_step(m) : 0;
-    const int phase_h = k != 0 ? floor_mod(start.h >> 16, k) : 0,
-              phase_v = k != 0 ? floor_mod(start.v >> 16, k) : 0;
+    // Zoomed out by 2 or more the pictures' reduced copies stand for them; those of pictures no longer
+    // drawn are let go.
+    const int32_t k = source == job.c ? reduced_step(m) : 0;
+    const int32_t offset_h = k != 0 ? grid_offset(start.h, k) : 0,
+                  offset_v = k != 0 ? grid_offset(start.v, k) : 0;
     std::vector<source_level>* copies = nullptr;
     if (k != 0) {
         if (job.c->view_composite == nullptr) job.c->view_composite = new view_composite;
@@ -1221,7 +1357,7 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     const reduced_level* level = nullptr;
     if (source == job.c && sources.size() > 1) {
         if (k != 0)
-            level = reduced_composite_for_band(job, sources, *copies, k, phase_h, phase_v);
+            level = reduced_composite_for_band(job, sources, *copies, k, offset_h, offset_v);
         else if (IPictureDatabase* combined = composite_for_band(job, sources)) {
             sources.resize(1);
             sources[0] = row_source{nullptr, combined, 0, 0, job.area};
@@ -1230,8 +1366,8 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     // Drawn from the pictures themselves, each samples its reduced copy where it has one.
     if (k != 0 && level == nullptr)
         for (row_source& r : sources)
-            r.level =
-                source_level_for(*copies, r, k, (start.h >> 16) - r.origin_h, (start.v >> 16) - r.origin_v);
+            r.level = source_level_for(*copies, r, k, start.h - (int64_t{r.origin_h} << 16),
+                                       start.v - (int64_t{r.origin_v} << 16));
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.

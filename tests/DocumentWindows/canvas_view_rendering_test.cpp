@@ -163,6 +163,28 @@ class CanvasView : public ::testing::Test {
         return count_differences(composite_reference(view), name, tolerance);
     }
 
+    // A 520 x 430 layer over the canvas placed off the tile grid at (37, 53), bounds its plane, the pixel
+    // at layer-local (x, y) pixel(x, y); null without memory.
+    picture* add_layer(uint32_t (*pixel)(int, int)) {
+        picture* l = new_picture(430, 520, 0xff000000u);
+        if (l == nullptr) return nullptr;
+        l->origin_h = 37;
+        l->origin_v = 53;
+        l->bounds = Rect{53, 37, 483, 557};
+        l->opacity = 0xFFFF;
+        l->transparency_on = 1;
+        paint(slot_database(l->image_plane), 520, 430, pixel);
+        list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+        return l;
+    }
+    // The layer whose pixels are all partly covered (dithered blends), its colour from the position.
+    picture* add_partly_covered_layer() {
+        return add_layer([](int x, int y) {
+            return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
+                   (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
+        });
+    }
+
     static constexpr int16_t kHeight = 500, kWidth = 700;
     static constexpr Rect kBand{10, 20, 250, 420};
     Rect drawn = kBand; // the band render draws and the checks read, kBand or a part of it
@@ -439,41 +461,38 @@ TEST_F(CanvasView, EightLayersAtZoomOneShowTheRowCompositorsPixels) {
 
 // Zoomed out, each window pixel shows the picture pixel at or left of and above its picture position,
 // canvas and layer alike, on the one grid the view's matrix gives across the seams of the canvas's tiles
-// and of the layer's (placed off the tile grid), also when the view's centre is between pixels.
+// and of the layer's (placed off the tile grid), also when the view's centre is between pixels: at whole
+// steps (8 through the copies of step 4) and at steps that are not whole (1/3, 1/6, a zoom typed in).
 TEST_F(CanvasView, ZoomedOutViewsSampleOneGridAcrossTileSeams) {
-    picture* l = new_picture(430, 520, 0xff000000u);
-    ASSERT_NE(l, nullptr);
-    l->origin_h = 37;
-    l->origin_v = 53;
-    l->bounds = Rect{53, 37, 483, 557};
-    l->opacity = 0xFFFF;
-    l->transparency_on = 1;
-    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
-        // Whole coverage only (partial blends are dithered); colour from the layer-local position.
-        const uint32_t cover = (x / 3 + y / 2) % 3 == 0 ? 0u : 255u;
-        return (cover << 24) | 0x800000u | uint32_t(y) << 9 | uint32_t(x);
-    });
-    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
+    ASSERT_NE(add_layer([](int x, int y) {
+                  // Whole coverage only (partial blends are dithered); colour from the layer-local position.
+                  const uint32_t cover = (x / 3 + y / 2) % 3 == 0 ? 0u : 255u;
+                  return (cover << 24) | 0x800000u | uint32_t(y) << 9 | uint32_t(x);
+              }),
+              nullptr);
     struct grid_case {
         const char* name;
-        int zoom_den;
+        int zoom_num, zoom_den;
         int32_t centre_x, centre_y; // 16.16
     };
     const grid_case cases[] = {
-        {"1/2", 2, 350 << 16, 250 << 16},
-        {"1/3", 3, 350 << 16, 250 << 16},
-        {"1/4", 4, 350 << 16, 250 << 16},
-        {"1/2 between pixels", 2, (351 << 16) + 0x5EAD, (249 << 16) + 0xB00F},
-        {"1/3 between pixels", 3, (347 << 16) + 0x8000, (252 << 16) + 0x2A3C},
-        {"1/4 between pixels", 4, (349 << 16) + 0xC001, (251 << 16) + 0x7FFF},
+        {"1/2", 1, 2, 350 << 16, 250 << 16},
+        {"1/3", 1, 3, 350 << 16, 250 << 16},
+        {"1/4", 1, 4, 350 << 16, 250 << 16},
+        {"1/2 between pixels", 1, 2, (351 << 16) + 0x5EAD, (249 << 16) + 0xB00F},
+        {"1/3 between pixels", 1, 3, (347 << 16) + 0x8000, (252 << 16) + 0x2A3C},
+        {"1/4 between pixels", 1, 4, (349 << 16) + 0xC001, (251 << 16) + 0x7FFF},
+        {"1/6 between pixels", 1, 6, (353 << 16) + 0x1234, (248 << 16) + 0xFEDC},
+        {"1/8 between pixels", 1, 8, (346 << 16) + 0x4321, (253 << 16) + 0x0101},
+        {"37/100 between pixels", 37, 100, (352 << 16) + 0x9ABC, (250 << 16) + 0x5555},
     };
     const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
     const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
     for (const grid_case& k : cases) {
         view_transform view{};
-        build_view_transform(&view, FixedPoint{k.centre_x, k.centre_y}, anchor,
-                             fixed_ratio(1, static_cast<int16_t>(k.zoom_den)), straight);
-        c->zoom = fixed_ratio(1, static_cast<int16_t>(k.zoom_den));
+        const Fixed zoom = fixed_ratio(static_cast<int16_t>(k.zoom_num), static_cast<int16_t>(k.zoom_den));
+        build_view_transform(&view, FixedPoint{k.centre_x, k.centre_y}, anchor, zoom, straight);
+        c->zoom = zoom;
         // The first frames sample the pictures themselves, the later ones the combined picture.
         for (int frame = 0; frame < 4; ++frame) {
             EXPECT_FALSE(render(view)) << k.name;
@@ -564,8 +583,9 @@ TEST_F(CanvasView, FramesFromTheCombinedPictureShowEveryChangeInTheNextFrame) {
         bool small_band_first;
     };
     // At zoom 1 and 2 a small band comes first: it leaves the tiles out of date to the whole frames.
-    for (const zoom_case z : {zoom_case{"1/2", 1, 2, false}, zoom_case{"1/4", 1, 4, false},
-                              zoom_case{"1", 1, 1, true}, zoom_case{"2", 2, 1, true}}) {
+    for (const zoom_case z :
+         {zoom_case{"1/2", 1, 2, false}, zoom_case{"1/3", 1, 3, false}, zoom_case{"1/4", 1, 4, false},
+          zoom_case{"3/8", 3, 8, false}, zoom_case{"1", 1, 1, true}, zoom_case{"2", 2, 1, true}}) {
         view_transform view{};
         build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
                              fixed_ratio(z.num, z.den), straight);
@@ -609,24 +629,14 @@ TEST_F(CanvasView, FramesFromTheCombinedPictureShowEveryChangeInTheNextFrame) {
 // pixels too (their dither does not move from frame to frame), each within one of the row compositor's
 // pixel, zoomed out, at zoom 1 and zoomed in.
 TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
-    picture* l = new_picture(430, 520, 0xff000000u);
+    picture* l = add_partly_covered_layer();
     ASSERT_NE(l, nullptr);
-    l->origin_h = 37;
-    l->origin_v = 53;
-    l->bounds = Rect{53, 37, 483, 557};
-    l->opacity = 0xFFFF;
-    l->transparency_on = 1;
-    paint(slot_database(l->image_plane), 520, 430, [](int x, int y) {
-        return (uint32_t(40 + (x * 13 + y * 7) % 170) << 24) | (uint32_t(x * 5) & 0xFF) << 16 |
-               (uint32_t(y * 3) & 0xFF) << 8 | 0x40u;
-    });
-    list_insert_after(layer_children(c)->prev, as_node(static_cast<layer_header*>(l)));
     const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
     const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
     struct zoom {
         int16_t num, den;
     };
-    for (const zoom z : {zoom{1, 2}, zoom{1, 1}, zoom{2, 1}, zoom{4, 1}}) {
+    for (const zoom z : {zoom{1, 4}, zoom{1, 3}, zoom{1, 2}, zoom{1, 1}, zoom{2, 1}, zoom{4, 1}}) {
         const std::string name = "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den);
         view_transform view{};
         build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
@@ -640,6 +650,54 @@ TEST_F(CanvasView, FramesOfAnUnchangedStackShowTheSameBytes) {
         EXPECT_EQ(count_composite_mismatches(view, name, 1), 0);
     }
     c->zoom = 0x10000;
+}
+
+// The frames after a stack change drawn in several bands, as a window's are, combine the picture (zoomed
+// out, its reduced copy) anew a part per frame and draw the rest from the layers: within a few frames every
+// band comes from the completed picture, so that frames show the same bytes again (partly covered pixels keep
+// their dither), each within one of the row compositor's pixel.
+TEST_F(CanvasView, FramesInSeveralBandsAfterAStackChangeCompleteTheCombinedPicture) {
+    picture* l = add_partly_covered_layer();
+    ASSERT_NE(l, nullptr);
+    // A window larger than the band the other tests draw, drawn in bands of 96 rows (each holding more
+    // pixels than a tile, so that each may combine tiles), top to bottom.
+    drawn = Rect{0, 0, 480, 640};
+    const int width = drawn.right - drawn.left, rows = 96;
+    band.assign(size_t(width) * size_t(drawn.bottom - drawn.top), 0);
+    auto frame = [&](const view_transform& view) {
+        for (int top = drawn.top; top < drawn.bottom; top += rows) {
+            const Rect part{int16_t(top), drawn.left, int16_t(std::min<int>(top + rows, drawn.bottom)),
+                            drawn.right};
+            EXPECT_FALSE(render_view_band(c, band.data() + size_t(top - drawn.top) * size_t(width), part,
+                                          view, false, nullptr, c));
+        }
+    };
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    const FixedPoint anchor{((drawn.left + drawn.right) / 2) << 16, ((drawn.top + drawn.bottom) / 2) << 16};
+    struct zoom {
+        int16_t num, den;
+    };
+    for (const zoom z : {zoom{1, 2}, zoom{1, 3}, zoom{1, 4}, zoom{1, 1}, zoom{2, 1}}) {
+        const std::string name = "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den);
+        view_transform view{};
+        build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor,
+                             fixed_ratio(z.num, z.den), straight);
+        c->zoom = fixed_ratio(z.num, z.den);
+        for (uint16_t opacity : {uint16_t(0xFFFF), uint16_t(0x8000)}) {
+            l->opacity = opacity;
+            std::vector<uint32_t> before;
+            int same_in_a_row = 0;
+            for (int k = 0; k < 12 && same_in_a_row < 2; ++k) {
+                frame(view);
+                same_in_a_row = band == before ? same_in_a_row + 1 : 0;
+                before = band;
+            }
+            EXPECT_EQ(same_in_a_row, 2) << name << ", opacity " << opacity << ": the frames never settle";
+            EXPECT_EQ(count_composite_mismatches(view, name, 1), 0);
+        }
+    }
+    c->zoom = 0x10000;
+    drawn = kBand;
 }
 
 // A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
