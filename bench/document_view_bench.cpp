@@ -229,7 +229,8 @@ void set_drag_counters(benchmark::State& state, const char* row, int side, doubl
     kept = std::max(kept, longest);
 }
 
-// The drag: each of 60 opacities through the palette's setter, then the view's redraw and present.
+// The drag: each of 60 opacities through the palette's setter for a dragged slider, then the view's
+// redraw and present; the release ends the drag's one undo step.
 template <int Side> void BM_document_view_drag(benchmark::State& state) {
     layered_document::document& d = doc(Side);
     view_transform view{};
@@ -240,12 +241,13 @@ template <int Side> void BM_document_view_drag(benchmark::State& state) {
         for (int k = 0; k < kDragSteps; ++k) {
             const auto start = std::chrono::steady_clock::now();
             set_opacity_field(drag_opacity(k));
-            apply_opacity_to_selected_layers();
+            track_opacity_of_selected_layers();
             render_frame(d, view, band, &frame);
             benchmark::DoNotOptimize(frame.data());
             longest = std::max(
                 longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+        apply_opacity_to_selected_layers();
         benchmark::ClobberMemory();
     }
     top_layer_of(d)->opacity = 0xFFFF;

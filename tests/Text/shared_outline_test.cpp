@@ -21,34 +21,13 @@
 #include "Text/text_placement.h"
 #include "text_test_support.h"
 
+using texttest::expect_same_rect;
+using texttest::expect_same_tree;
 using texttest::TextFixture;
 
 namespace {
 
 constexpr int32_t kPageWide = 400, kPageHigh = 300;
-
-bool same_rect(const float_rect& a, const float_rect& b) {
-    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
-}
-
-void expect_same_tree(const float_shape* got, const float_shape* want) {
-    ASSERT_EQ(got->point_count, want->point_count);
-    ASSERT_EQ(got->children.count, want->children.count);
-    EXPECT_TRUE(same_rect(got->bounds, want->bounds));
-    EXPECT_EQ(got->fill_color, want->fill_color);
-    EXPECT_EQ(got->fill_opacity, want->fill_opacity);
-    EXPECT_EQ(got->flags, want->flags);
-    for (int32_t k = 0; k <= want->point_count; ++k) {
-        const float_shape_point &g = got->points[k], &w = want->points[k];
-        for (auto [a, b] : {std::pair{g.anchor, w.anchor}, std::pair{g.control1, w.control1},
-                            std::pair{g.control2, w.control2}}) {
-            ASSERT_EQ(a.x, b.x) << "point " << k;
-            ASSERT_EQ(a.y, b.y) << "point " << k;
-        }
-    }
-    for (uint32_t i = 0; i < want->children.count; ++i)
-        expect_same_tree(got->children[i], want->children[i]);
-}
 
 class SharedOutline : public TextFixture {
   protected:
@@ -115,10 +94,10 @@ class SharedOutline : public TextFixture {
             EXPECT_EQ(g->position[0], w->position[0]);
             EXPECT_EQ(g->position[1], w->position[1]);
             EXPECT_EQ(g->advance[0], w->advance[0]);
-            EXPECT_TRUE(same_rect(text_glyph_bounds(g), text_glyph_bounds(w)));
-            EXPECT_TRUE(same_rect(glyph_point_extent(g), glyph_point_extent(w)));
+            expect_same_rect(text_glyph_bounds(g), text_glyph_bounds(w));
+            expect_same_rect(glyph_point_extent(g), glyph_point_extent(w));
         }
-        EXPECT_TRUE(same_rect(got->glyph_bounds, want->glyph_bounds));
+        expect_same_rect(got->glyph_bounds, want->glyph_bounds);
         EXPECT_TRUE(drawn(shared->block) == drawn(plain->block));
 
         layer_group from_shared{}, from_plain{};

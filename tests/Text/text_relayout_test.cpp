@@ -14,32 +14,11 @@
 #include "Text/text_placement.h"
 #include "text_test_support.h"
 
+using texttest::expect_same_rect;
+using texttest::expect_same_tree;
 using texttest::TextFixture;
 
 namespace {
-
-void expect_same_rect(const float_rect& got, const float_rect& want) {
-    EXPECT_EQ(got.x0, want.x0);
-    EXPECT_EQ(got.y0, want.y0);
-    EXPECT_EQ(got.x1, want.x1);
-    EXPECT_EQ(got.y1, want.y1);
-}
-
-void expect_same_tree(const float_shape* got, const float_shape* want) {
-    ASSERT_EQ(got->point_count, want->point_count);
-    ASSERT_EQ(got->children.count, want->children.count);
-    expect_same_rect(got->bounds, want->bounds);
-    for (int32_t k = 0; k <= want->point_count; ++k) {
-        const float_shape_point &g = got->points[k], &w = want->points[k];
-        for (auto [a, b] : {std::pair{g.anchor, w.anchor}, std::pair{g.control1, w.control1},
-                            std::pair{g.control2, w.control2}}) {
-            EXPECT_EQ(a.x, b.x) << "point " << k;
-            EXPECT_EQ(a.y, b.y) << "point " << k;
-        }
-    }
-    for (uint32_t i = 0; i < want->children.count; ++i)
-        expect_same_tree(got->children[i], want->children[i]);
-}
 
 class TextRelayout : public TextFixture {
   protected:
@@ -117,33 +96,31 @@ TEST_F(TextRelayout, EditsAndChangesLeaveWhatAFreshLayoutGives) {
         };
     };
     const row rows[] = {
-        {"laid out again", "Tag go\rgag", [](text_block* b) { b->placement->Layout(); }, false, 12,
-         0, "Tag go\rgag"},
+        {"laid out again", "Tag go\rgag", [](text_block* b) { b->placement->Layout(); }, false, 12, 0,
+         "Tag go\rgag"},
         // The pair A V kerns: each edit makes or breaks it, moving everything after it.
         {"insert in the middle kerns a new pair", "Ao go", insert_at(1, 'V'), false, 12, 0, "AVo go"},
         {"delete in the middle kerns the pair it joins", "AxV go", delete_before(2), false, 12, 0, "AV go"},
         {"line break in the middle", "AVAV go", insert_at(2, 13), false, 12, 0, "AV\rAV go"},
         {"line break deleted", "AV\rAV go", delete_before(3), false, 12, 0, "AVAV go"},
-        {"font changed", "Tag go\rgag", [this](text_block* b) { set_font(b, second_font); }, true,
-         12, 0, "Tag go\rgag"},
+        {"font changed", "Tag go\rgag", [this](text_block* b) { set_font(b, second_font); }, true, 12, 0,
+         "Tag go\rgag"},
         {"font changed and back", "Tag go",
          [this](text_block* b) {
              set_font(b, second_font);
              set_font(b, first_font);
          },
          false, 12, 0, "Tag go"},
-        {"size changed", "Tag go", [](text_block* b) { set_point_size(b, 30); }, false, 30, 0,
-         "Tag go"},
+        {"size changed", "Tag go", [](text_block* b) { set_point_size(b, 30); }, false, 30, 0, "Tag go"},
         {"size changed then laid out", "Tag go",
          [](text_block* b) {
              set_point_size(b, 30);
              b->placement->Layout();
          },
          false, 30, 0, "Tag go"},
-        {"tracking changed", "Tag go\rgag", [](text_block* b) { set_tracking(b, 0.25f); }, false, 12,
-         0.25f, "Tag go\rgag"},
-        {"text assigned anew", "gag", [](text_block* b) { set_text(b, "Tag go"); }, false, 12, 0,
-         "Tag go"},
+        {"tracking changed", "Tag go\rgag", [](text_block* b) { set_tracking(b, 0.25f); }, false, 12, 0.25f,
+         "Tag go\rgag"},
+        {"text assigned anew", "gag", [](text_block* b) { set_text(b, "Tag go"); }, false, 12, 0, "Tag go"},
         // The old text is emptied from its end: its last glyphs reach the bounds' bottom and right edges
         // and its first the top and left, so the bounds shrink along the way.
         {"longer text of several lines replaced", "Tag gop\rWAVY jq\rgag",
