@@ -1116,6 +1116,23 @@ int stale_tiles(const band_job& job, const std::vector<row_source>& sources, con
     return stale;
 }
 
+// What a band does with its tiles: nothing (up to date), draw itself from the sources this frame, or
+// combine its stale tiles anew out of the frame's share. A band of fewer window pixels than a tile holds
+// (the refresh around a dab) costs less drawn from the sources than a whole tile combined anew: its
+// tiles wait for a larger band. keys gets the tiles' content keys (stale_tiles).
+enum class band_share { current, from_sources, build };
+
+band_share plan_band_share(view_composite& vc, const band_job& job, const std::vector<row_source>& sources,
+                           const band_tiles& t, const std::vector<uint64_t>& made, int columns,
+                           std::vector<uint64_t>& keys) {
+    const Rect& b = job.band_rect;
+    const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
+    const int stale = stale_tiles(job, sources, t, made, columns, keys);
+    if (stale == 0) return band_share::current;
+    if (small_band || !take_share(vc, stale)) return band_share::from_sources;
+    return band_share::build;
+}
+
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
 // the sources themselves (a stack not yet drawn for a whole frame, a small band over a tile out of date,
 // or no memory).
@@ -1145,17 +1162,18 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
         vc->share_bands = 0;
     }
     count_share_band(*vc, job, bands_per_frame(job), kLeastShareTiles);
-    // A band of fewer window pixels than a tile holds (the refresh around a dab) costs less drawn from
-    // the sources than a whole tile combined anew; the tile waits for a larger band.
-    const Rect& b = job.band_rect;
-    const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     static std::vector<uint64_t> keys;
     const band_tiles t = band_tiles_of(job);
     const int first_row = t.first_row, end_row = t.end_row, first = t.first, end = t.end;
     const size_t across = size_t(end - first);
-    const int stale = stale_tiles(job, sources, t, vc->built, vc->plane->GetXTiles(), keys);
-    if (stale == 0) return vc->plane;
-    if (small_band || !take_share(*vc, stale)) return nullptr;
+    switch (plan_band_share(*vc, job, sources, t, vc->built, vc->plane->GetXTiles(), keys)) {
+    case band_share::current:
+        return vc->plane;
+    case band_share::from_sources:
+        return nullptr;
+    case band_share::build:
+        break;
+    }
     for (int row = first_row; row < end_row; ++row)
         for (int column = first; column < end; ++column) {
             const size_t index = size_t(row) * size_t(vc->plane->GetXTiles()) + size_t(column);
@@ -1268,15 +1286,18 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
     if (!shape_level(level, step, offset_h, offset_v, c->width, c->height, size_t(columns) * size_t(rows)))
         return nullptr;
     count_share_band(*vc, job, frame_bands, 0);
-    const Rect& b = job.band_rect;
-    const bool small_band = int32_t(b.bottom - b.top) * int32_t(b.right - b.left) < kTile * kTile;
     static std::vector<uint64_t> keys;
     const band_tiles t = band_tiles_of(job);
     const int first_row = t.first_row, end_row = t.end_row, first = t.first, end = t.end;
     const size_t across = size_t(end - first);
-    const int stale = stale_tiles(job, sources, t, level.taken, columns, keys);
-    if (stale == 0) return &level;
-    if (small_band || !take_share(*vc, stale)) return nullptr;
+    switch (plan_band_share(*vc, job, sources, t, level.taken, columns, keys)) {
+    case band_share::current:
+        return &level;
+    case band_share::from_sources:
+        return nullptr;
+    case band_share::build:
+        break;
+    }
     for (int row = first_row; row < end_row; ++row) {
         const uint64_t* row_keys = keys.data() + size_t(row - first_row) * across;
         uint64_t* taken = level.taken.data() + size_t(row) * size_t(columns);
