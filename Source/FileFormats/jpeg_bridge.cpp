@@ -34,6 +34,8 @@ struct jpeg_bridge_source {
     JOCTET* buffer;
     bool started;      // a block was read: an empty file is a warning only after the first one
     JSAMPARRAY pixels; // colour files: the decoder's four-byte row, its spare byte kept from the caller
+    uintptr_t last_row; // the caller's row merged last and the step from the one before it
+    uintptr_t row_step;
 };
 
 namespace {
@@ -221,6 +223,12 @@ void start_jpeg_writing(jpeg_bridge_handle* h, TQXFile* file, int32_t width, int
     jpeg_start_compress(info, TRUE);
 }
 
+void prefetch_row(const void* row, int32_t width) {
+    const auto* p = static_cast<const char*>(row);
+    const size_t bytes = 4 * size_t(width);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, 1, 3);
+}
+
 } // namespace
 
 extern "C" {
@@ -256,8 +264,17 @@ int32_t JpegReadScanline(jpeg_bridge_handle* h, void* row) {
         return jpeg_read_scanlines(info, &line, 1) == 1 ? 0 : 1;
     }
     // The library fills the spare byte of its four-byte pixels; the caller's spare byte stays as it was.
-    if (jpeg_read_scanlines(info, h->source->pixels, 1) != 1) return 1;
-    jpeg_merge_colour_row(static_cast<uint8_t*>(row), h->source->pixels[0], h->width);
+    // The merge reads the caller's row, far from the caches when the rows are a whole picture's: the row
+    // the caller's steps foretell is asked for a row ahead, so that it arrives while the library decodes.
+    jpeg_bridge_source* s = h->source;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(row);
+    if (at != s->last_row && at != s->last_row + s->row_step) prefetch_row(row, h->width);
+    if (jpeg_read_scanlines(info, s->pixels, 1) != 1) return 1;
+    jpeg_merge_colour_row(static_cast<uint8_t*>(row), s->pixels[0], h->width);
+    s->row_step = at - s->last_row;
+    s->last_row = at;
+    if (s->row_step != 0 && info->output_scanline < info->output_height)
+        prefetch_row(reinterpret_cast<const void*>(at + s->row_step), h->width);
     return 0;
 }
 
