@@ -2,10 +2,12 @@
 // copy, beside the parser given the whole text at once (the least work the parser can do). The time per
 // byte must stay flat as the attribute grows: a reader that hands the parser fixed chunks makes it scan
 // the attribute again at every chunk. After the runs, for each size, the parser's time over ours and the
-// time per megabyte of each.
+// time per megabyte of each. Both sides allocate from a heap that is kept, not given back and mapped
+// anew, so that neither pays page faults the other does not.
 #include <benchmark/benchmark.h>
 
 #include <expat.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,6 +75,11 @@ BENCHMARK(BM_ParserGivenTheWholeText)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::
 } // namespace
 
 int main(int argc, char** argv) {
+    // The parser grows its copy of the attribute through the allocator on both sides. glibc moves its
+    // threshold for mapping large blocks after each large free, so whichever side ran after one took a
+    // page fault per page and the other none: both are held to the heap, kept, for the whole run.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     return run_benchmarks_with_ratios(argc, argv, [](const RatioReporter& reporter) {
         for (int mb : {1, 4, 16}) {
             const std::string arg = "/" + std::to_string(mb);
