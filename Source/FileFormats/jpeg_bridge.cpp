@@ -9,8 +9,10 @@
 #include <emmintrin.h>
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-// The eight-pixel merge, chosen at run time where the processor has AVX2.
+// The eight-pixel merge, chosen at run time where the processor has AVX2, and the sixteen-pixel one by
+// byte-masked stores where it has AVX-512BW.
 #define JPEG_BRIDGE_WIDE __attribute__((target("avx2")))
+#define JPEG_BRIDGE_MASKED __attribute__((target("avx512f,avx512bw")))
 #endif
 #endif
 
@@ -386,6 +388,27 @@ bool jpeg_merge_wide_available() {
     }();
     return available;
 }
+
+// Sixteen pixels a step, storing only the colour bytes: the caller's row is written, never read, so a
+// row far from the caches costs no wait on its loads. The last pixels go through the same masks.
+JPEG_BRIDGE_MASKED void jpeg_merge_colour_row_masked(uint8_t* out, const uint8_t* in, int32_t width) {
+    constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+    int32_t i = 0;
+    for (; i + 16 <= width; i += 16)
+        _mm512_mask_storeu_epi8(out + 4 * size_t(i), kColourBytes, _mm512_loadu_si512(in + 4 * size_t(i)));
+    if (i < width) {
+        const __mmask64 rest = kColourBytes & (~0ull >> (64 - 4 * (width - i)));
+        _mm512_mask_storeu_epi8(out + 4 * size_t(i), rest, _mm512_maskz_loadu_epi8(rest, in + 4 * size_t(i)));
+    }
+}
+
+bool jpeg_merge_masked_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return available;
+}
 #else
 void jpeg_merge_colour_row_wide(uint8_t* out, const uint8_t* in, int32_t width) {
     jpeg_merge_colour_row_narrow(out, in, width);
@@ -394,10 +417,20 @@ void jpeg_merge_colour_row_wide(uint8_t* out, const uint8_t* in, int32_t width) 
 bool jpeg_merge_wide_available() {
     return false;
 }
+
+void jpeg_merge_colour_row_masked(uint8_t* out, const uint8_t* in, int32_t width) {
+    jpeg_merge_colour_row_narrow(out, in, width);
+}
+
+bool jpeg_merge_masked_available() {
+    return false;
+}
 #endif
 
 void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width) {
-    if (jpeg_merge_wide_available())
+    if (jpeg_merge_masked_available())
+        jpeg_merge_colour_row_masked(out, in, width);
+    else if (jpeg_merge_wide_available())
         jpeg_merge_colour_row_wide(out, in, width);
     else
         jpeg_merge_colour_row_narrow(out, in, width);

@@ -74,13 +74,17 @@ bool jpeg_read_exif(const jpeg_bridge_handle* handle, const uint8_t** data, size
 // (255 no ink).
 bool jpeg_read_adobe_marker(const jpeg_bridge_handle* handle);
 // Colour rows of width pixels: the blue, green and red bytes of in over out, out's spare bytes kept;
-// eight pixels a step where the processor has AVX2, four (SSE2) elsewhere.
+// sixteen pixels a step by masked stores where the processor has AVX-512BW, else eight where it has AVX2,
+// four (SSE2) elsewhere.
 void jpeg_merge_colour_row(uint8_t* out, const uint8_t* in, int32_t width);
-// The two roads it chooses between, held to the same bytes by a test: four pixels a step, and eight, to be
-// called only where jpeg_merge_wide_available says so (a build without AVX2 makes it the four-pixel road).
+// The roads it chooses between, held to the same bytes by a test: four pixels a step; eight, to be called
+// only where jpeg_merge_wide_available says so; sixteen, only where jpeg_merge_masked_available says so (a
+// build without them makes them the four-pixel road).
 void jpeg_merge_colour_row_narrow(uint8_t* out, const uint8_t* in, int32_t width);
 void jpeg_merge_colour_row_wide(uint8_t* out, const uint8_t* in, int32_t width);
 bool jpeg_merge_wide_available();
+void jpeg_merge_colour_row_masked(uint8_t* out, const uint8_t* in, int32_t width);
+bool jpeg_merge_masked_available();
 // The library's quality for the bridge's 0..1 value: truncated toward zero from the single-precision
 // value widened to double (0.65 gives 64), 1 at least as the library takes it.
 int32_t jpeg_library_quality(float quality);

@@ -352,15 +352,16 @@ TEST(JpegBridgeMerge, ColoursTakenSpareBytesKept) {
         {"chosen", jpeg_merge_colour_row, true},
         {"four pixels a step", jpeg_merge_colour_row_narrow, true},
         {"eight pixels a step", jpeg_merge_colour_row_wide, jpeg_merge_wide_available()},
+        {"sixteen pixels a step, masked stores", jpeg_merge_colour_row_masked, jpeg_merge_masked_available()},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.name);
         if (!road.runs) {
-            GTEST_LOG_(INFO) << "the processor has no AVX2: the eight-pixel road is not taken here";
+            GTEST_LOG_(INFO) << "the processor lacks what the road " << road.name << " needs: not taken here";
             continue;
         }
         for (int offset = 0; offset < 4; ++offset)
-            for (int32_t width : {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 23, 24, 25, 33, 2047}) {
+            for (int32_t width : {0, 1, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 23, 24, 25, 31, 32, 33, 2047}) {
                 SCOPED_TRACE(testing::Message() << "width " << width << ", offset " << offset);
                 std::vector<uint8_t> decoded(size_t(4 * width + 8)), row(size_t(4 * width + 8));
                 for (size_t i = 0; i < decoded.size(); ++i) {
