@@ -1,6 +1,7 @@
 #include "EditOps/fill_painting.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,44 +101,6 @@ void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint
         one(i);
 }
 
-// pixels[i] takes colour (but for the kept bits) where pixel first + i is marked, eight pixels a byte of
-// the bits at a time: the byte's bits spread over the lanes by a compare, unmarked bytes passed over and
-// marked ones taken without a mask. The colour's kept bits are 0.
-void merge_colour_into_marked(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
-                              uint32_t colour, uint32_t* pixels) {
-    int32_t i = 0;
-    const auto one = [&](int32_t k) {
-        const int32_t x = first + k;
-        if ((bits[x >> 3] >> (7 - (x & 7))) & 1u) pixels[k] = (pixels[k] & keep) | colour;
-    };
-    for (; i < count && ((first + i) & 7) != 0; ++i)
-        one(i);
-    const __m128i kept = _mm_set1_epi32(static_cast<int>(keep)),
-                  fill = _mm_set1_epi32(static_cast<int>(colour));
-    const __m128i high = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10), low = _mm_setr_epi32(0x08, 0x04, 0x02, 0x01);
-    for (; i + 8 <= count; i += 8) {
-        const uint32_t b = bits[(first + i) >> 3];
-        if (b == 0) continue;
-        auto* at = reinterpret_cast<__m128i*>(pixels + i);
-        const __m128i a = _mm_loadu_si128(at), c = _mm_loadu_si128(at + 1);
-        if (b == 0xff) {
-            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(a, kept), fill));
-            _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(c, kept), fill));
-            continue;
-        }
-        // A lane is taken where its bit is set; its kept bits stay.
-        const __m128i byte = _mm_set1_epi32(static_cast<int>(b));
-        const __m128i take_a = _mm_cmpeq_epi32(_mm_and_si128(byte, high), high),
-                      take_c = _mm_cmpeq_epi32(_mm_and_si128(byte, low), low);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(kept, take_a), a),
-                                          _mm_and_si128(take_a, fill)));
-        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(kept, take_c), c),
-                                              _mm_and_si128(take_c, fill)));
-    }
-    for (; i < count; ++i)
-        one(i);
-}
-
 // The row whose marked pixels are merged in place: its mark bits, its first column, the kept bits and
 // the source pixels from the first column on (or the one colour when source is null).
 struct merging_row {
@@ -152,7 +115,7 @@ struct merging_row {
 void merge_in_place(void* context, uint32_t* pixels, int done, int n) {
     const merging_row& m = *static_cast<const merging_row*>(context);
     if (m.source == nullptr)
-        merge_colour_into_marked(m.bits, m.first + done, n, m.keep, m.colour, pixels);
+        paint_marked_colour(m.bits, m.first + done, n, m.keep, m.colour, pixels);
     else
         merge_marked_pixels(m.bits, m.first + done, n, m.keep, m.source + done, pixels, pixels);
 }
@@ -185,6 +148,97 @@ int32_t paint_soft_weight(bool edge, int32_t a) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels before the first whole byte of the bits, or after the last, one at a time.
+inline void paint_marked_one(const uint8_t* bits, int32_t x, uint32_t keep, uint32_t colour,
+                             uint32_t* pixel) {
+    if ((bits[x >> 3] >> (7 - (x & 7))) & 1u) *pixel = (*pixel & keep) | colour;
+}
+
+} // namespace
+
+void paint_marked_colour_narrow(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                                uint32_t colour, uint32_t* pixels) {
+    int32_t i = 0;
+    for (; i < count && ((first + i) & 7) != 0; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(keep)),
+                  fill = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i high = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10), low = _mm_setr_epi32(0x08, 0x04, 0x02, 0x01);
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t b = bits[(first + i) >> 3];
+        if (b == 0) continue;
+        auto* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i a = _mm_loadu_si128(at), c = _mm_loadu_si128(at + 1);
+        if (b == 0xff) {
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(a, kept), fill));
+            _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(c, kept), fill));
+            continue;
+        }
+        // A lane is taken where its bit is set; its kept bits stay.
+        const __m128i byte = _mm_set1_epi32(static_cast<int>(b));
+        const __m128i take_a = _mm_cmpeq_epi32(_mm_and_si128(byte, high), high),
+                      take_c = _mm_cmpeq_epi32(_mm_and_si128(byte, low), low);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(kept, take_a), a),
+                                          _mm_and_si128(take_a, fill)));
+        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(kept, take_c), c),
+                                              _mm_and_si128(take_c, fill)));
+    }
+    for (; i < count; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void paint_marked_colour_wide(const uint8_t* bits, int32_t first,
+                                                              int32_t count, uint32_t keep, uint32_t colour,
+                                                              uint32_t* pixels) {
+    int32_t i = 0;
+    for (; i < count && ((first + i) & 7) != 0; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(keep)),
+                  fill = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i lane_bits = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01);
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t b = bits[(first + i) >> 3];
+        if (b == 0) continue;
+        auto* at = reinterpret_cast<__m256i*>(pixels + i);
+        const __m256i take = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(b)), lane_bits), lane_bits);
+        _mm256_storeu_si256(
+            at, _mm256_or_si256(_mm256_andnot_si256(_mm256_andnot_si256(kept, take), _mm256_loadu_si256(at)),
+                                _mm256_and_si256(take, fill)));
+    }
+    for (; i < count; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+}
+
+bool paint_marked_wide_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return available;
+}
+#else
+void paint_marked_colour_wide(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                              uint32_t colour, uint32_t* pixels) {
+    paint_marked_colour_narrow(bits, first, count, keep, colour, pixels);
+}
+
+bool paint_marked_wide_available() {
+    return false;
+}
+#endif
+
+void paint_marked_colour(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep, uint32_t colour,
+                         uint32_t* pixels) {
+    if (paint_marked_wide_available())
+        paint_marked_colour_wide(bits, first, count, keep, colour, pixels);
+    else
+        paint_marked_colour_narrow(bits, first, count, keep, colour, pixels);
+}
 
 namespace {
 

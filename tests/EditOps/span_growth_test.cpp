@@ -322,4 +322,57 @@ TEST_F(SpanGrowth, ThePlainPaintingWritesTheMarkedPixelsAlone) {
         }
 }
 
+// The painting's step by each road it takes, over runs starting at every pixel of a byte of the bits
+// and as long as none, part of, one or several bytes, the marks none, all or mixed: marked pixels take
+// the colour and keep the kept bits, all others and the pixels past the run stay.
+TEST(PlainPaintingStep, EachRoadTakesTheColourWhereMarkedAlone) {
+    const struct {
+        const char* name;
+        void (*paint)(const uint8_t*, int32_t, int32_t, uint32_t, uint32_t, uint32_t*);
+        bool runs;
+    } roads[] = {
+        {"chosen", paint_marked_colour, true},
+        {"two SSE2 vectors a byte", paint_marked_colour_narrow, true},
+        {"one AVX2 vector a byte", paint_marked_colour_wide, paint_marked_wide_available()},
+    };
+    // Marks over 48 bytes: none, all, every other pixel, three of four as the corridors have, noise.
+    std::vector<std::vector<uint8_t>> marks = {std::vector<uint8_t>(48, 0x00), std::vector<uint8_t>(48, 0xFF),
+                                               std::vector<uint8_t>(48, 0xAA),
+                                               std::vector<uint8_t>(48, 0x77)};
+    std::vector<uint8_t> noisy(48);
+    uint32_t state = 11;
+    for (uint8_t& b : noisy) {
+        state = state * 1103515245u + 12345u;
+        b = uint8_t(state >> 16);
+    }
+    marks.push_back(noisy);
+    const uint32_t colour = 0x00FF2010;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!road.runs) {
+            GTEST_LOG_(INFO) << "the processor has no AVX2: the wide road is not taken here";
+            continue;
+        }
+        for (size_t m = 0; m < marks.size(); ++m)
+            for (uint32_t keep : {0u, 0xFF000000u})
+                for (int32_t first = 0; first < 9; ++first)
+                    for (int32_t count : {0, 1, 6, 7, 8, 9, 15, 16, 17, 63, 64, 65, 240, 300}) {
+                        SCOPED_TRACE(testing::Message() << "marks " << m << ", keep " << keep << ", first "
+                                                        << first << ", count " << count);
+                        std::vector<uint32_t> pixels(size_t(count) + 4);
+                        for (size_t i = 0; i < pixels.size(); ++i)
+                            pixels[i] = 0x5A000000u | uint32_t(i * 2654435761u >> 8);
+                        const std::vector<uint32_t> before = pixels;
+                        road.paint(marks[m].data(), first, count, keep, colour, pixels.data());
+                        for (size_t i = 0; i < pixels.size(); ++i) {
+                            const int32_t x = first + int32_t(i);
+                            const bool marked =
+                                int32_t(i) < count && (marks[m][size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+                            ASSERT_EQ(pixels[i], marked ? (before[i] & keep) | colour : before[i])
+                                << "pixel " << i;
+                        }
+                    }
+    }
+}
+
 } // namespace span_growth
