@@ -1,6 +1,7 @@
 #include "EditOps/fill_painting.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,22 +101,23 @@ void merge_marked_pixels(const uint8_t* bits, int32_t first, int32_t count, uint
         one(i);
 }
 
-// The row pb_combine merges into: its mark bits, its first column, the kept bits, the source pixels and
-// the row buffer, both from the first column on.
+// The row whose marked pixels are merged in place: its mark bits, its first column, the kept bits and
+// the source pixels from the first column on (or the one colour when source is null).
 struct merging_row {
     const uint8_t* bits;
     int32_t first;
     uint32_t keep;
     const uint32_t* source;
-    uint32_t* existing;
+    uint32_t colour;
 };
-merging_row g_merging{};
 
-// A share of the row, merged from its tile into the row buffer.
-void merge_as_read(uint32_t* dst, uint32_t* src, short count) {
-    const merging_row& m = g_merging;
-    const ptrdiff_t at = dst - m.existing;
-    merge_marked_pixels(m.bits, m.first + static_cast<int32_t>(at), count, m.keep, m.source + at, src, dst);
+// A share of the row, merged where its tile holds it.
+void merge_in_place(void* context, uint32_t* pixels, int done, int n) {
+    const merging_row& m = *static_cast<const merging_row*>(context);
+    if (m.source == nullptr)
+        paint_marked_colour(m.bits, m.first + done, n, m.keep, m.colour, pixels);
+    else
+        merge_marked_pixels(m.bits, m.first + done, n, m.keep, m.source + done, pixels, pixels);
 }
 
 // Calls paint (y, k, count) for each maximal run of marked pixels of the filled bounds.
@@ -146,6 +148,97 @@ int32_t paint_soft_weight(bool edge, int32_t a) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels before the first whole byte of the bits, or after the last, one at a time.
+inline void paint_marked_one(const uint8_t* bits, int32_t x, uint32_t keep, uint32_t colour,
+                             uint32_t* pixel) {
+    if ((bits[x >> 3] >> (7 - (x & 7))) & 1u) *pixel = (*pixel & keep) | colour;
+}
+
+} // namespace
+
+void paint_marked_colour_narrow(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                                uint32_t colour, uint32_t* pixels) {
+    int32_t i = 0;
+    for (; i < count && ((first + i) & 7) != 0; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(keep)),
+                  fill = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i high = _mm_setr_epi32(0x80, 0x40, 0x20, 0x10), low = _mm_setr_epi32(0x08, 0x04, 0x02, 0x01);
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t b = bits[(first + i) >> 3];
+        if (b == 0) continue;
+        auto* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i a = _mm_loadu_si128(at), c = _mm_loadu_si128(at + 1);
+        if (b == 0xff) {
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(a, kept), fill));
+            _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(c, kept), fill));
+            continue;
+        }
+        // A lane is taken where its bit is set; its kept bits stay.
+        const __m128i byte = _mm_set1_epi32(static_cast<int>(b));
+        const __m128i take_a = _mm_cmpeq_epi32(_mm_and_si128(byte, high), high),
+                      take_c = _mm_cmpeq_epi32(_mm_and_si128(byte, low), low);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(kept, take_a), a),
+                                          _mm_and_si128(take_a, fill)));
+        _mm_storeu_si128(at + 1, _mm_or_si128(_mm_andnot_si128(_mm_andnot_si128(kept, take_c), c),
+                                              _mm_and_si128(take_c, fill)));
+    }
+    for (; i < count; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__((target("avx2"))) void paint_marked_colour_wide(const uint8_t* bits, int32_t first,
+                                                              int32_t count, uint32_t keep, uint32_t colour,
+                                                              uint32_t* pixels) {
+    int32_t i = 0;
+    for (; i < count && ((first + i) & 7) != 0; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+    const __m256i kept = _mm256_set1_epi32(static_cast<int>(keep)),
+                  fill = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i lane_bits = _mm256_setr_epi32(0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01);
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t b = bits[(first + i) >> 3];
+        if (b == 0) continue;
+        auto* at = reinterpret_cast<__m256i*>(pixels + i);
+        const __m256i take = _mm256_cmpeq_epi32(
+            _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(b)), lane_bits), lane_bits);
+        _mm256_storeu_si256(
+            at, _mm256_or_si256(_mm256_andnot_si256(_mm256_andnot_si256(kept, take), _mm256_loadu_si256(at)),
+                                _mm256_and_si256(take, fill)));
+    }
+    for (; i < count; ++i)
+        paint_marked_one(bits, first + i, keep, colour, pixels + i);
+}
+
+bool paint_marked_wide_available() {
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return available;
+}
+#else
+void paint_marked_colour_wide(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                              uint32_t colour, uint32_t* pixels) {
+    paint_marked_colour_narrow(bits, first, count, keep, colour, pixels);
+}
+
+bool paint_marked_wide_available() {
+    return false;
+}
+#endif
+
+void paint_marked_colour(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep, uint32_t colour,
+                         uint32_t* pixels) {
+    if (paint_marked_wide_available())
+        paint_marked_colour_wide(bits, first, count, keep, colour, pixels);
+    else
+        paint_marked_colour_narrow(bits, first, count, keep, colour, pixels);
+}
 
 namespace {
 
@@ -348,10 +441,9 @@ bool paint_region_soft() {
 bool paint_region_plain() {
     fill_region_state& f = g_fill_region;
     if (f.region_bits == nullptr) return false;
-    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(f.columns) * 2]);
+    std::unique_ptr<uint32_t[]> rows(new (std::nothrow) uint32_t[static_cast<size_t>(f.columns)]);
     if (!rows) return false;
     uint32_t* source = rows.get();
-    uint32_t* existing = source + f.columns;
     mask_channel* mask = f.mask_channel_mode && f.current_channel ? f.current_channel->mask : nullptr;
     paint_open_step(mask != nullptr);
     f.fill_color &= 0x00ffffffu;
@@ -369,14 +461,13 @@ bool paint_region_plain() {
         });
         return true;
     }
-    // A row at a time from its first to its last marked pixel, the pixels between runs written back as
-    // they were read: a region of many short runs costs one read and one write a row. Coverage targets
-    // take the source whole, others keep their mask byte.
+    // A row at a time from its first to its last marked pixel, changed in place where the tiles hold it:
+    // a region of many short runs costs one pass over each row. Coverage targets take the source whole,
+    // others keep their mask byte.
     const Rect& b = f.filled_bounds;
     const uint32_t keep = f.compare_coverage ? 0u : 0xff000000u;
-    // The fill colour alone is one row for all.
+    // The fill colour alone needs no source row.
     const bool one_colour = source_is_fill_colour(g_paint_bucket.fill_source);
-    if (one_colour) make_fill_source_row(g_paint_bucket.fill_source, 0, 0, f.columns, source);
     for (int32_t y = b.top; y < b.bottom; ++y) {
         int32_t first = 0, last = 0;
         if (!marked_span(y, b.left, b.right, &first, &last)) continue;
@@ -384,11 +475,9 @@ bool paint_region_plain() {
         if (!one_colour)
             make_fill_source_row(g_paint_bucket.fill_source, y + f.origin_v, first + f.origin_h, count,
                                  source);
-        // The pixels are merged as they are read, each tile's share where it lies.
-        g_merging = merging_row{paint_region_row(y), first, keep, source, existing};
-        db->pb_combine(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing,
-                       merge_as_read);
-        db->pb_put(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count), existing);
+        merging_row row{paint_region_row(y), first, keep, one_colour ? nullptr : source, f.fill_color};
+        db->pb_change_in_place(static_cast<short>(y), static_cast<short>(first), static_cast<short>(count),
+                               merge_in_place, &row);
     }
     return true;
 }

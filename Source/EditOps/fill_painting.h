@@ -20,6 +20,20 @@ void prepare_fill_source_for_region(int16_t source);
 // memory for their map, over the rectangle.
 void prepare_fill_source_through_selection(int16_t source, const Rect& target_rect);
 
+// The plain painting's step over a row run where a tile holds it: pixels[i] takes colour (whose kept
+// bits are 0), keeping the bits of keep, where pixel first + i is marked in bits (a bit a pixel, the first
+// the most significant); a byte of the bits at a time, in one AVX2 vector where the processor has it,
+// else in two SSE2 ones.
+void paint_marked_colour(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep, uint32_t colour,
+                         uint32_t* pixels);
+// The two roads it chooses between, held to the same pixels by a test; the wide one to be called only
+// where paint_marked_wide_available says so (a build without AVX2 makes it the narrow road).
+void paint_marked_colour_narrow(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                                uint32_t colour, uint32_t* pixels);
+void paint_marked_colour_wide(const uint8_t* bits, int32_t first, int32_t count, uint32_t keep,
+                              uint32_t colour, uint32_t* pixels);
+bool paint_marked_wide_available();
+
 // Widens the region by one pixel inside the limit (each set bit gains its four edge neighbours) and the
 // filled bounds by two; without memory nothing changes.
 void dilate_fill_region();

@@ -579,6 +579,15 @@ void write_span_marks() {
         for (int32_t k = 0; k < g_span_free.row_words - 1; ++k) {
             const uint64_t taken =
                 bit_word(matches, 8 * k, f.region_stride) & limit_word(64 * k, left, right) & ~row[k];
+            if (taken == 0) continue;
+            // Eight bytes of marks at once where the row has them, the first pixel's byte first.
+            if (8 * k + 8 <= f.region_stride) {
+                uint64_t bytes = 0;
+                std::memcpy(&bytes, marked + 8 * k, sizeof bytes);
+                bytes |= __builtin_bswap64(taken);
+                std::memcpy(marked + 8 * k, &bytes, sizeof bytes);
+                continue;
+            }
             for (int32_t i = 0; i < 8 && 8 * k + i < f.region_stride; ++i)
                 marked[8 * k + i] = static_cast<uint8_t>(marked[8 * k + i] | (taken >> (56 - 8 * i)));
         }

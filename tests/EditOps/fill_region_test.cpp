@@ -400,9 +400,10 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
         bool by_mask, on_layer;
     };
     const paint_case cases[] = {
-        {"soft feather", 20, 20, 0, false, false},   {"soft antialias", 30, 0, 1, false, false},
-        {"soft both", 10, 30, 1, false, false},      {"plain", 0, 0, 0, false, false},
-        {"by mask on a layer", 0, 0, 0, true, true}, {"by mask on the canvas", 0, 0, 0, true, false},
+        {"soft feather", 20, 20, 0, false, false},       {"soft antialias", 30, 0, 1, false, false},
+        {"soft both", 10, 30, 1, false, false},          {"plain", 0, 0, 0, false, false},
+        {"plain on a layer", 0, 0, 0, false, true},      {"by mask on a layer", 0, 0, 0, true, true},
+        {"by mask on the canvas", 0, 0, 0, true, false},
     };
     const uint32_t source = 0x00C86432;
     for (const paint_case& k : cases) {
@@ -512,9 +513,11 @@ TEST_F(FillRegionEngine, ThePaintingRoutinesWriteTheirFormulas) {
         if (k.feather || k.antialias) {
             EXPECT_GT(partial, 0);
         }
-        // Undo gives every pixel back.
+        // Undo gives every pixel back, and redo the painted ones.
         ASSERT_TRUE(perform_undo(false));
         EXPECT_EQ(pixels(target_), before);
+        ASSERT_TRUE(perform_redo());
+        EXPECT_EQ(pixels(target_), after);
         free_fill_buffers();
         dispose_test_canvas(doc_);
     }

@@ -2,7 +2,8 @@
 // on word and tile seams, odd widths, holes, corridors, spirals and limits with odd edges: it marks the
 // pixels and the bounds that the span seed fill marks over a plain pixel test, and stopped after a given
 // run (a user abort at the poll) exactly the part the seed fill had marked by then, so its runs come in
-// the seed fill's order. The plain painting then writes the fill colour into the marked pixels alone.
+// the seed fill's order. The plain painting then writes the fill colour or the clone source into the marked
+// pixels alone, keeping their top byte or, by coverage, whole.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "Base/current_document.h"
 #include "Base/user_abort.h"
+#include "Brushes/clone_state.h"
 #include "Controls/alerts.h"
 #include "EditOps/fill_painting.h"
 #include "EditOps/fill_region.h"
@@ -250,36 +252,126 @@ TEST_F(SpanGrowth, MarksTheSeedFillsRegionAndBoundsWholeOrStopped) {
     }
 }
 
-// The plain painting with the fill colour: marked pixels take it and keep their top byte; every other
-// pixel, in every tile the rows cross, stays as it was.
+// The plain painting: marked pixels take the fill colour, or the clone source's pixel at the same place,
+// keeping their top byte, or whole where the target is read by coverage (set here as a layer read so sets
+// it; on the canvas it changes the painting alone); every other pixel, in every tile the rows cross, stays
+// as it was.
 TEST_F(SpanGrowth, ThePlainPaintingWritesTheMarkedPixelsAlone) {
-    for (const growth_case& k : cases()) {
-        SCOPED_TRACE(k.name);
-        ASSERT_NO_FATAL_FAILURE(build(k.picture));
-        const int16_t height = int16_t(k.picture.size()), width = int16_t(k.picture[0].size());
-        std::vector<uint32_t> before(size_t(height) * size_t(width));
-        for (int16_t y = 0; y < height; ++y)
-            slot_database(doc_->image_plane)->pb_get(y, 0, width, before.data() + size_t(y) * size_t(width));
-        ASSERT_NO_FATAL_FAILURE(grow(k, 0));
-        g_paint_bucket.fill_source = fill_source_color;
-        g_fill_region.fill_color = 0x00FF2010;
-        const map region = marked(k);
-        ASSERT_TRUE(paint_region_plain());
-        std::vector<uint32_t> row(static_cast<size_t>(width));
-        int wrong = 0;
-        for (int16_t y = 0; y < height; ++y) {
-            slot_database(doc_->image_plane)->pb_get(y, 0, width, row.data());
-            for (int x = 0; x < width; ++x) {
-                const uint32_t was = before[size_t(y) * size_t(width) + size_t(x)];
-                const uint32_t want =
-                    region[size_t(y)][size_t(x)] == 'o' ? (was & 0xFF000000u) | 0x00FF2010u : was;
-                wrong += row[size_t(x)] != want;
+    struct paint_case {
+        const char* name;
+        bool coverage, from_clone;
+    };
+    const paint_case kinds[] = {
+        {"the colour, top byte kept", false, false},
+        {"the colour, whole pixels by coverage", true, false},
+        {"the clone source, top byte kept", false, true},
+        {"the clone source, whole pixels by coverage", true, true},
+    };
+    picture* const kept_clone = clone_source;
+    for (const growth_case& k : cases())
+        for (const paint_case& kind : kinds) {
+            SCOPED_TRACE(std::string(k.name) + ", " + kind.name);
+            ASSERT_NO_FATAL_FAILURE(build(k.picture));
+            const int16_t height = int16_t(k.picture.size()), width = int16_t(k.picture[0].size());
+            std::vector<uint32_t> before(size_t(height) * size_t(width));
+            for (int16_t y = 0; y < height; ++y)
+                slot_database(doc_->image_plane)
+                    ->pb_get(y, 0, width, before.data() + size_t(y) * size_t(width));
+            // The clone source: a document of the same size, its pixels unlike each other and the fill's.
+            canvas* clone = nullptr;
+            const auto clone_pixel = [](int x, int y) {
+                return uint32_t(0x5A000000u | (y * 7919 + x * 31) % 0xFFFFFF);
+            };
+            if (kind.from_clone) {
+                clone = new_canvas(height, width, nullptr, kPaper, false);
+                ASSERT_NE(clone, nullptr);
+                std::vector<uint32_t> row(static_cast<size_t>(width));
+                for (int16_t y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x)
+                        row[size_t(x)] = clone_pixel(x, y);
+                    slot_database(clone->image_plane)->pb_put(y, 0, width, row.data());
+                }
+                clone->wrap_on = 0;
+                clone_source = clone;
+                current_canvas = doc_;
             }
+            ASSERT_NO_FATAL_FAILURE(grow(k, 0));
+            g_paint_bucket.fill_source = kind.from_clone ? fill_source_clone : fill_source_color;
+            g_fill_region.fill_color = 0x00FF2010;
+            g_fill_region.compare_coverage = kind.coverage;
+            const map region = marked(k);
+            ASSERT_TRUE(paint_region_plain());
+            const uint32_t keep = kind.coverage ? 0u : 0xFF000000u;
+            std::vector<uint32_t> row(static_cast<size_t>(width));
+            int wrong = 0;
+            for (int16_t y = 0; y < height; ++y) {
+                slot_database(doc_->image_plane)->pb_get(y, 0, width, row.data());
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t was = before[size_t(y) * size_t(width) + size_t(x)];
+                    const uint32_t source = kind.from_clone ? clone_pixel(x, y) & 0x00FFFFFFu : 0x00FF2010u;
+                    const uint32_t want = region[size_t(y)][size_t(x)] == 'o' ? (was & keep) | source : was;
+                    wrong += row[size_t(x)] != want;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            free_fill_buffers();
+            clone_source = kept_clone;
+            if (clone != nullptr) dispose_test_canvas(clone);
+            discard_undo_lists(doc_);
+            dispose_test_canvas(doc_);
         }
-        EXPECT_EQ(wrong, 0);
-        free_fill_buffers();
-        discard_undo_lists(doc_);
-        dispose_test_canvas(doc_);
+}
+
+// The painting's step by each road it takes, over runs starting at every pixel of a byte of the bits
+// and as long as none, part of, one or several bytes, the marks none, all or mixed: marked pixels take
+// the colour and keep the kept bits, all others and the pixels past the run stay.
+TEST(PlainPaintingStep, EachRoadTakesTheColourWhereMarkedAlone) {
+    const struct {
+        const char* name;
+        void (*paint)(const uint8_t*, int32_t, int32_t, uint32_t, uint32_t, uint32_t*);
+        bool runs;
+    } roads[] = {
+        {"chosen", paint_marked_colour, true},
+        {"two SSE2 vectors a byte", paint_marked_colour_narrow, true},
+        {"one AVX2 vector a byte", paint_marked_colour_wide, paint_marked_wide_available()},
+    };
+    // Marks over 48 bytes: none, all, every other pixel, three of four as the corridors have, noise.
+    std::vector<std::vector<uint8_t>> marks = {std::vector<uint8_t>(48, 0x00), std::vector<uint8_t>(48, 0xFF),
+                                               std::vector<uint8_t>(48, 0xAA),
+                                               std::vector<uint8_t>(48, 0x77)};
+    std::vector<uint8_t> noisy(48);
+    uint32_t state = 11;
+    for (uint8_t& b : noisy) {
+        state = state * 1103515245u + 12345u;
+        b = uint8_t(state >> 16);
+    }
+    marks.push_back(noisy);
+    const uint32_t colour = 0x00FF2010;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (!road.runs) {
+            GTEST_LOG_(INFO) << "the processor has no AVX2: the wide road is not taken here";
+            continue;
+        }
+        for (size_t m = 0; m < marks.size(); ++m)
+            for (uint32_t keep : {0u, 0xFF000000u})
+                for (int32_t first = 0; first < 9; ++first)
+                    for (int32_t count : {0, 1, 6, 7, 8, 9, 15, 16, 17, 63, 64, 65, 240, 300}) {
+                        SCOPED_TRACE(testing::Message() << "marks " << m << ", keep " << keep << ", first "
+                                                        << first << ", count " << count);
+                        std::vector<uint32_t> pixels(size_t(count) + 4);
+                        for (size_t i = 0; i < pixels.size(); ++i)
+                            pixels[i] = 0x5A000000u | uint32_t(i * 2654435761u >> 8);
+                        const std::vector<uint32_t> before = pixels;
+                        road.paint(marks[m].data(), first, count, keep, colour, pixels.data());
+                        for (size_t i = 0; i < pixels.size(); ++i) {
+                            const int32_t x = first + int32_t(i);
+                            const bool marked =
+                                int32_t(i) < count && (marks[m][size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+                            ASSERT_EQ(pixels[i], marked ? (before[i] & keep) | colour : before[i])
+                                << "pixel " << i;
+                        }
+                    }
     }
 }
 
