@@ -9,8 +9,8 @@
 //   the top layer through a solid mask of the same opacity;
 // - a tile written: at zoom 1 a write into one tile of the top layer before each frame, as a dab does;
 // - the drag: the top layer's opacity set to 60 values in turn through the Layers palette's setter, each
-//   followed by the view's bands copied into the window's frame (the present), frames per second and the
-//   longest frame, beside pixman doing the same 60 redraws.
+//   followed by the view's bands copied into the window's frame (the present), each drag from a view settled
+//   after a scroll, frames per second and the longest frame, beside pixman doing the same 60 redraws.
 // The rows of the frames after a change and of the drag are also measured on an 8192 x 8192 document of
 // the same layers (named ..._8192): about 5 GB with pixman's copies, built when one of them first runs, so
 // run them on their own (--benchmark_filter=8192) and the others without them (--benchmark_filter=-8192).
@@ -86,11 +86,12 @@ layered_document::document& doc(int side = kSide) {
     return *d;
 }
 
-// zoom = numerator / denominator, the picture's centre at the window's centre.
-void make_view(view_transform* view, int numerator, int denominator, int side) {
+// zoom = numerator / denominator, the picture's centre at the window's centre (moved right by shift
+// window pixels).
+void make_view(view_transform* view, int numerator, int denominator, int side, int shift = 0) {
     const int32_t rotation[4] = {0x10000, 0, 0, 0x10000};
     build_view_transform(view, FixedPoint{side / 2 * 65536, side / 2 * 65536},
-                         FixedPoint{kWindowWidth / 2 * 65536, kWindowHeight / 2 * 65536},
+                         FixedPoint{(kWindowWidth / 2 + shift) * 65536, kWindowHeight / 2 * 65536},
                          fixed_ratio(int16_t(numerator), int16_t(denominator)), rotation);
 }
 
@@ -230,14 +231,23 @@ void set_drag_counters(benchmark::State& state, const char* row, int side, doubl
 }
 
 // The drag: each of 60 opacities through the palette's setter for a dragged slider, then the view's
-// redraw and present; the release ends the drag's one undo step.
+// redraw and present; the release ends the drag's one undo step. Each drag starts from a view that has
+// settled at full opacity after it was scrolled by a window pixel and back (as a window that was scrolled
+// before the drag), so that its first frame keeps nothing the view drew in an earlier drag.
 template <int Side> void BM_document_view_drag(benchmark::State& state) {
     layered_document::document& d = doc(Side);
-    view_transform view{};
+    view_transform view{}, scrolled{};
     std::vector<uint32_t> band(view_band_capacity), frame(size_t(kWindowWidth) * kWindowHeight);
     if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
+    make_view(&scrolled, int(state.range(0)), int(state.range(1)), d.side, 1);
     double longest = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        top_layer_of(d)->opacity = 0xFFFF;
+        for (int settle = 0; settle < 5; ++settle)
+            render_frame(d, scrolled, band, nullptr);
+        render_frame(d, view, band, nullptr);
+        state.ResumeTiming();
         for (int k = 0; k < kDragSteps; ++k) {
             const auto start = std::chrono::steady_clock::now();
             set_opacity_field(drag_opacity(k));
