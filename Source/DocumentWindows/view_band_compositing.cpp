@@ -601,6 +601,15 @@ constexpr int32_t kRowsAhead = 2;
     __builtin_prefetch(row + last);
 }
 
+// Asks the cache for a run of a reduced copy's row a later window row reads: the processor's own
+// read-ahead stops at the end of each page, and a copy's row spans pages. Always inlined (as above).
+[[gnu::always_inline]] inline void prefetch_run(const uint32_t* from, int32_t count) {
+    constexpr int32_t kLinePixels = 16;
+    for (int32_t i = 0; i < count; i += kLinePixels)
+        __builtin_prefetch(from + i);
+    __builtin_prefetch(from + count - 1);
+}
+
 // The strip's scratch: one row of a layer's gathered samples (the band's width) and per segment whether
 // its cell gave none (an empty constant or a tile that could not be had); per canvas row the row whose
 // samples it shows.
@@ -787,10 +796,14 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
     const bool direct = s.level != nullptr && a == s.level->step;
     const uint32_t* level_row = nullptr; // with direct, the copy's row: band column i at level_shift + i
     std::ptrdiff_t level_shift = 0;
+    int32_t run_first = 0, run_count = 0; // with direct, the band columns the segments cover
     if (direct && count > 0) {
         const row_segment& g = segments[s.segments_begin];
         level_shift =
             grid_index((int64_t{g.tile_column} * kTile << 16) + g.x, s.level->offset_h, a) - g.first;
+        const row_segment& last = segments[s.segments_end - 1];
+        run_first = g.first;
+        run_count = last.first + last.count - g.first;
     }
     int32_t yr = y;
     int sampled = -1; // the picture row whose samples the row holds
@@ -805,9 +818,14 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
         if (s.level != nullptr && py != sampled) {
             // The samples are the reduced copy's; the gaps the walk of the tiles would leave, the same.
             const int64_t plane_y = yr - (int64_t{s.origin_v} << 16);
-            if (direct)
-                level_row = s.level->pixels.data() +
-                            size_t(grid_index(plane_y, s.level->offset_v, a)) * size_t(s.level->width);
+            if (direct) {
+                const int i = grid_index(plane_y, s.level->offset_v, a);
+                level_row = s.level->pixels.data() + size_t(i) * size_t(s.level->width);
+                if (i + kRowsAhead < s.level->height) {
+                    const std::ptrdiff_t ahead = kRowsAhead * std::ptrdiff_t(s.level->width);
+                    prefetch_run(level_row + ahead + level_shift + run_first, run_count);
+                }
+            }
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
                 scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
