@@ -962,7 +962,7 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
 // were. Each band therefore keeps its pixels combined from those alone, window pixels as the band drew
 // them; the following frames copy them and combine only the changed layer and those above it. A band's
 // copy is keyed by all its pixels follow: the band, the sources under the changed one and the content
-// generations of their cells under it; all go when the view's matrix changes. Partly covered pixels of
+// generations of their cells under it; none holds anything once the view's matrix changes. Partly covered pixels of
 // the layers combined over the copy take their dither from another place of the ring than in a frame
 // combining every layer, within one level.
 struct under_band {
@@ -1402,13 +1402,15 @@ uint64_t view_key(const FixedAffine& m) {
     return h;
 }
 
-// Notes the view and the stack of the band's sources (their keys): the kept bands go when the view's
-// matrix changes; at a stack change, the sources below the first that differs from the stack drawn
+// Notes the view and the stack of the band's sources (their keys): the kept bands hold nothing once the
+// view's matrix changes; at a stack change, the sources below the first that differs from the stack drawn
 // before are the ones the kept bands may hold.
 void note_view_and_stack(view_composite& vc, const band_job& job, const std::vector<uint64_t>& keys) {
     const uint64_t view = view_key(job.view->window_to_picture);
     if (view != vc.under_view) {
-        vc.under.clear();
+        // The bands keep their buffers: a view scrolled or zoomed is drawn in the same bands.
+        for (under_band& u : vc.under)
+            u.key = 0;
         vc.under_view = view;
     }
     if (keys == vc.source_keys) return;
