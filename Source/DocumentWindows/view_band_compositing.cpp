@@ -962,9 +962,9 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
 // were. Each band therefore keeps its pixels combined from those alone, window pixels as the band drew
 // them; the following frames copy them and combine only the changed layer and those above it. A band's
 // copy is keyed by all its pixels follow: the band, the sources under the changed one and the content
-// generations of their cells under it; none holds anything once the view's matrix changes. Partly covered pixels of
-// the layers combined over the copy take their dither from another place of the ring than in a frame
-// combining every layer, within one level.
+// generations of their cells under it; none holds anything once the view's matrix changes. Partly
+// covered pixels of the layers combined over the copy take their dither from another place of the ring
+// than in a frame combining every layer, within one level.
 struct under_band {
     Rect rect{};
     uint64_t key = 0; // what pixels holds; 0 nothing
@@ -1006,6 +1006,7 @@ Rect composite_bounds(const canvas* c, const picture* l) {
     return out;
 }
 
+// A rectangle's four edges in one value.
 uint64_t rect_bits(const Rect& r) {
     return uint64_t(uint16_t(r.top)) << 48 | uint64_t(uint16_t(r.left)) << 32 |
            uint64_t(uint16_t(r.bottom)) << 16 | uint16_t(r.right);
