@@ -4,8 +4,9 @@
 // - stack unchanged: the view draws from the picture it combined during the first frames; its peer is
 //   pixman sampling a flattened copy of the document (what pixman would keep), and a second peer row has
 //   pixman recompositing the 9 images, the work done without a kept picture;
-// - stack changed: the top layer's opacity changes before each frame, and the row after it: the frame
-//   drawn once the changed stack has been drawn for one frame; their peer is pixman recompositing with
+// - stack changed: the top layer's opacity changes before each frame (the layers under it drawn from the
+//   bands the view kept of them), and the row after it: the frame drawn once the changed stack has been
+//   drawn for one frame; their peer is pixman recompositing with
 //   the top layer through a solid mask of the same opacity;
 // - a tile written: at zoom 1 a write into one tile of the top layer before each frame, as a dab does;
 // - the drag: the top layer's opacity set to 60 values in turn through the Layers palette's setter, each
@@ -147,7 +148,8 @@ void BM_document_view(benchmark::State& state) {
     set_fps(state, 1);
 }
 
-// Each frame after the top layer's opacity changed: the view draws from the layers themselves.
+// Each frame after the top layer's opacity changed: the view draws from the layers themselves, those under
+// the top one from the bands it kept of them in the frames before.
 template <int Side> void BM_document_view_stack_changed(benchmark::State& state) {
     layered_document::document& d = doc(Side);
     view_transform view{};
