@@ -5,8 +5,8 @@
 //   pixman sampling a flattened copy of the document (what pixman would keep), and a second peer row has
 //   pixman recompositing the 9 images, the work done without a kept picture;
 // - stack changed: the top layer's opacity changes before each frame (the layers under it drawn from the
-//   bands the view kept of them), and the row after it: the frame drawn once the changed stack has been
-//   drawn for one frame; their peer is pixman recompositing with
+//   bands the view kept of them), and the row after it: the first frame that combines the kept picture
+//   anew, once the changed stack has been drawn for two frames; their peer is pixman recompositing with
 //   the top layer through a solid mask of the same opacity;
 // - a tile written: at zoom 1 a write into one tile of the top layer before each frame, as a dab does;
 // - the drag: the top layer's opacity set to 60 values in turn through the Layers palette's setter, each
@@ -166,8 +166,9 @@ template <int Side> void BM_document_view_stack_changed(benchmark::State& state)
     set_fps(state, 1);
 }
 
-// The frame after that one: the changed stack has been drawn for a whole frame, and the view combines
-// its kept picture anew under the window.
+// The first frame in which the view combines its kept picture anew under the window: the changed stack
+// has been drawn for two whole frames (a change of one layer the view keeps the layers under waits one
+// frame more, as a dragged slider may show a value twice).
 template <int Side> void BM_document_view_after_change(benchmark::State& state) {
     layered_document::document& d = doc(Side);
     view_transform view{};
@@ -178,6 +179,7 @@ template <int Side> void BM_document_view_after_change(benchmark::State& state) 
     for (auto _ : state) {
         state.PauseTiming();
         top->opacity = kChangedOpacity[k ^= 1];
+        render_frame(d, view, band, nullptr);
         render_frame(d, view, band, nullptr);
         state.ResumeTiming();
         render_frame(d, view, band, nullptr);

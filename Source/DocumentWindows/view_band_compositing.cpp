@@ -1186,6 +1186,14 @@ band_share plan_band_share(view_composite& vc, const band_job& job, const std::v
     return band_share::build;
 }
 
+// The frames a changed stack is drawn from the sources before the combined picture is combined anew for
+// it: one, or two while the bands keep the layers under the changed one, which makes those frames cheap (a
+// dragged slider may show a value for two frames before it moves on, and the picture combined for it
+// would go stale at the next).
+int pending_frames(const view_composite& vc) {
+    return vc.under_count >= 2 ? 2 : 1;
+}
+
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
 // the sources themselves (a stack not yet drawn for a whole frame, a small band over a tile out of date,
 // or no memory).
@@ -1197,7 +1205,7 @@ IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source
             vc->pending = stack;
             vc->pending_bands = 0;
         }
-        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        if (++vc->pending_bands <= pending_frames(*vc) * bands_per_frame(job)) return nullptr;
         if (vc->plane == nullptr || vc->width != c->width || vc->height != c->height) {
             if (vc->plane != nullptr) vc->plane->dispose_database();
             vc->plane = RIP_instance().CreatePictureDatabase(c->width, c->height, 0, tdt_pixels, 0, 0);
@@ -1325,7 +1333,7 @@ const reduced_level* reduced_composite_for_band(band_job& job, const std::vector
             vc->pending = stack;
             vc->pending_bands = 0;
         }
-        if (++vc->pending_bands <= frame_bands) return nullptr;
+        if (++vc->pending_bands <= pending_frames(*vc) * frame_bands) return nullptr;
         vc->level_stack[which] = stack;
         level.taken.assign(size_t(columns) * size_t(rows), 0);
         vc->share_bands = 0;

@@ -702,11 +702,11 @@ TEST_F(CanvasView, FramesInSeveralBandsAfterAStackChangeCompleteTheCombinedPictu
     drawn = kBand;
 }
 
-// A drag of one layer's opacity: every frame shows the stack as the row compositor combines it anew
-// (within one: the dragged layer's blends are dithered), the top layer's drag and a middle layer's, zoomed
-// out and at zoom 1; the frames after the first keep what lies under the dragged layer, so whatever changes
-// there mid-drag (a tile of a lower layer or of the canvas written, a lower layer's opacity, the view
-// scrolled) shows in the next frame.
+// A drag of one layer's opacity, some values shown for more than a frame: every frame shows the stack as
+// the row compositor combines it anew (within one: the dragged layer's blends are dithered), the top
+// layer's drag and a middle layer's, zoomed out and at zoom 1; the frames after the first keep what lies
+// under the dragged layer, so whatever changes there mid-drag (a tile of a lower layer or of the canvas
+// written, a lower layer's opacity, the view scrolled) shows in the next frame.
 TEST_F(CanvasView, EveryFrameOfAnOpacityDragShowsTheStackAsCombinedAnew) {
     // Whole coverage only, so that the dragged layer's blends are the only ones dithered.
     picture* low = add_layer([](int x, int y) {
@@ -744,7 +744,9 @@ TEST_F(CanvasView, EveryFrameOfAnOpacityDragShowsTheStackAsCombinedAnew) {
         {"the top layer, the middle layer's opacity changed mid-drag", top, mid_drag::lower_opacity_changed},
         {"the top layer, the view scrolled mid-drag", top, mid_drag::view_scrolled},
     };
-    const uint16_t steps[] = {0xF000, 0xD000, 0xB000, 0x9000, 0x7000, 0x5000};
+    // A slider may show a value for a few frames before it moves on: the view starts combining its picture
+    // anew in the third, and the next value comes.
+    const uint16_t steps[] = {0xF000, 0xD000, 0xD000, 0xB000, 0x9000, 0x9000, 0x9000, 0x7000, 0x5000};
     const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
     const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
     struct zoom {
