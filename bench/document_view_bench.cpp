@@ -4,13 +4,14 @@
 // - stack unchanged: the view draws from the picture it combined during the first frames; its peer is
 //   pixman sampling a flattened copy of the document (what pixman would keep), and a second peer row has
 //   pixman recompositing the 9 images, the work done without a kept picture;
-// - stack changed: the top layer's opacity changes before each frame, and the row after it: the frame
-//   drawn once the changed stack has been drawn for one frame; their peer is pixman recompositing with
+// - stack changed: the top layer's opacity changes before each frame (the layers under it drawn from the
+//   bands the view kept of them), and the row after it: the first frame that combines the kept picture
+//   anew, once the changed stack has been drawn for two frames; their peer is pixman recompositing with
 //   the top layer through a solid mask of the same opacity;
 // - a tile written: at zoom 1 a write into one tile of the top layer before each frame, as a dab does;
 // - the drag: the top layer's opacity set to 60 values in turn through the Layers palette's setter, each
-//   followed by the view's bands copied into the window's frame (the present), frames per second and the
-//   longest frame, beside pixman doing the same 60 redraws.
+//   followed by the view's bands copied into the window's frame (the present), each drag from a view settled
+//   after a scroll, frames per second and the longest frame, beside pixman doing the same 60 redraws.
 // The rows of the frames after a change and of the drag are also measured on an 8192 x 8192 document of
 // the same layers (named ..._8192): about 5 GB with pixman's copies, built when one of them first runs, so
 // run them on their own (--benchmark_filter=8192) and the others without them (--benchmark_filter=-8192).
@@ -86,11 +87,12 @@ layered_document::document& doc(int side = kSide) {
     return *d;
 }
 
-// zoom = numerator / denominator, the picture's centre at the window's centre.
-void make_view(view_transform* view, int numerator, int denominator, int side) {
+// zoom = numerator / denominator, the picture's centre at the window's centre (moved right by shift
+// window pixels).
+void make_view(view_transform* view, int numerator, int denominator, int side, int shift = 0) {
     const int32_t rotation[4] = {0x10000, 0, 0, 0x10000};
     build_view_transform(view, FixedPoint{side / 2 * 65536, side / 2 * 65536},
-                         FixedPoint{kWindowWidth / 2 * 65536, kWindowHeight / 2 * 65536},
+                         FixedPoint{(kWindowWidth / 2 + shift) * 65536, kWindowHeight / 2 * 65536},
                          fixed_ratio(int16_t(numerator), int16_t(denominator)), rotation);
 }
 
@@ -146,7 +148,8 @@ void BM_document_view(benchmark::State& state) {
     set_fps(state, 1);
 }
 
-// Each frame after the top layer's opacity changed: the view draws from the layers themselves.
+// Each frame after the top layer's opacity changed: the view draws from the layers themselves, those under
+// the top one from the bands it kept of them in the frames before.
 template <int Side> void BM_document_view_stack_changed(benchmark::State& state) {
     layered_document::document& d = doc(Side);
     view_transform view{};
@@ -163,8 +166,9 @@ template <int Side> void BM_document_view_stack_changed(benchmark::State& state)
     set_fps(state, 1);
 }
 
-// The frame after that one: the changed stack has been drawn for a whole frame, and the view combines
-// its kept picture anew under the window.
+// The first frame in which the view combines its kept picture anew under the window: the changed stack
+// has been drawn for two whole frames (a change of one layer the view keeps the layers under waits one
+// frame more, as a dragged slider may show a value twice).
 template <int Side> void BM_document_view_after_change(benchmark::State& state) {
     layered_document::document& d = doc(Side);
     view_transform view{};
@@ -175,6 +179,7 @@ template <int Side> void BM_document_view_after_change(benchmark::State& state) 
     for (auto _ : state) {
         state.PauseTiming();
         top->opacity = kChangedOpacity[k ^= 1];
+        render_frame(d, view, band, nullptr);
         render_frame(d, view, band, nullptr);
         state.ResumeTiming();
         render_frame(d, view, band, nullptr);
@@ -230,14 +235,23 @@ void set_drag_counters(benchmark::State& state, const char* row, int side, doubl
 }
 
 // The drag: each of 60 opacities through the palette's setter for a dragged slider, then the view's
-// redraw and present; the release ends the drag's one undo step.
+// redraw and present; the release ends the drag's one undo step. Each drag starts from a view that has
+// settled at full opacity after it was scrolled by a window pixel and back (as a window that was scrolled
+// before the drag), so that its first frame keeps nothing the view drew in an earlier drag.
 template <int Side> void BM_document_view_drag(benchmark::State& state) {
     layered_document::document& d = doc(Side);
-    view_transform view{};
+    view_transform view{}, scrolled{};
     std::vector<uint32_t> band(view_band_capacity), frame(size_t(kWindowWidth) * kWindowHeight);
     if (!prepare(state, d, &view, int(state.range(0)), int(state.range(1)), band)) return;
+    make_view(&scrolled, int(state.range(0)), int(state.range(1)), d.side, 1);
     double longest = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        top_layer_of(d)->opacity = 0xFFFF;
+        for (int settle = 0; settle < 5; ++settle)
+            render_frame(d, scrolled, band, nullptr);
+        render_frame(d, view, band, nullptr);
+        state.ResumeTiming();
         for (int k = 0; k < kDragSteps; ++k) {
             const auto start = std::chrono::steady_clock::now();
             set_opacity_field(drag_opacity(k));

@@ -601,6 +601,15 @@ constexpr int32_t kRowsAhead = 2;
     __builtin_prefetch(row + last);
 }
 
+// Asks the cache for a run of a reduced copy's row a later window row reads: the processor's own
+// read-ahead stops at the end of each page, and a copy's row spans pages. Always inlined (as above).
+[[gnu::always_inline]] inline void prefetch_run(const uint32_t* from, int32_t count) {
+    constexpr int32_t kLinePixels = 16;
+    for (int32_t i = 0; i < count; i += kLinePixels)
+        __builtin_prefetch(from + i);
+    __builtin_prefetch(from + count - 1);
+}
+
 // The strip's scratch: one row of a layer's gathered samples (the band's width) and per segment whether
 // its cell gave none (an empty constant or a tile that could not be had); per canvas row the row whose
 // samples it shows.
@@ -787,10 +796,14 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
     const bool direct = s.level != nullptr && a == s.level->step;
     const uint32_t* level_row = nullptr; // with direct, the copy's row: band column i at level_shift + i
     std::ptrdiff_t level_shift = 0;
+    int32_t run_first = 0, run_count = 0; // with direct, the band columns the segments cover
     if (direct && count > 0) {
         const row_segment& g = segments[s.segments_begin];
         level_shift =
             grid_index((int64_t{g.tile_column} * kTile << 16) + g.x, s.level->offset_h, a) - g.first;
+        const row_segment& last = segments[s.segments_end - 1];
+        run_first = g.first;
+        run_count = last.first + last.count - g.first;
     }
     int32_t yr = y;
     int sampled = -1; // the picture row whose samples the row holds
@@ -805,9 +818,14 @@ void strip_layer_rows(const row_source& s, const std::vector<row_segment>& segme
         if (s.level != nullptr && py != sampled) {
             // The samples are the reduced copy's; the gaps the walk of the tiles would leave, the same.
             const int64_t plane_y = yr - (int64_t{s.origin_v} << 16);
-            if (direct)
-                level_row = s.level->pixels.data() +
-                            size_t(grid_index(plane_y, s.level->offset_v, a)) * size_t(s.level->width);
+            if (direct) {
+                const int i = grid_index(plane_y, s.level->offset_v, a);
+                level_row = s.level->pixels.data() + size_t(i) * size_t(s.level->width);
+                if (i + kRowsAhead < s.level->height) {
+                    const std::ptrdiff_t ahead = kRowsAhead * std::ptrdiff_t(s.level->width);
+                    prefetch_run(level_row + ahead + level_shift + run_first, run_count);
+                }
+            }
             for (size_t k = 0; k < count; ++k) {
                 const row_segment& g = segments[s.segments_begin + k];
                 scratch.gap[k] = s.skip_empty && empty_cell(s.db, g.tile_column, tile_row);
@@ -939,6 +957,20 @@ void strip_source(const row_source& s, const std::vector<row_segment>& segments,
 // the frames of a changed stack; a tile's part of a copy is taken again whenever the tile is combined
 // again (its content changes).
 
+// While a layer's opacity (or method, or visibility) changes frame after frame, as in a slider's drag,
+// the frames are drawn from the sources, and the canvas and the layers under the changed one stay as they
+// were. Each band therefore keeps its pixels combined from those alone, window pixels as the band drew
+// them; the following frames copy them and combine only the changed layer and those above it. A band's
+// copy is keyed by all its pixels follow: the band, the sources under the changed one and the content
+// generations of their cells under it; none holds anything once the view's matrix changes. Partly
+// covered pixels of the layers combined over the copy take their dither from another place of the ring
+// than in a frame combining every layer, within one level.
+struct under_band {
+    Rect rect{};
+    uint64_t key = 0; // what pixels holds; 0 nothing
+    std::vector<uint32_t> pixels;
+};
+
 struct view_composite {
     IPictureDatabase* plane = nullptr;
     int16_t width = 0, height = 0;
@@ -952,6 +984,10 @@ struct view_composite {
     int share_bands = 0;                 // bands drawn since the frame's share of tiles was last given
     int share_left = 0;                  // tiles of a reduced copy the frame may still combine
     bool share_whole = false;            // none combined yet in the frame
+    std::vector<uint64_t> source_keys;   // per source of the stack drawn last, its source_key
+    size_t under_count = 0;              // the sources below the one the latest stack change reached
+    uint64_t under_view = 0;             // the view's matrix the kept bands were drawn through
+    std::vector<under_band> under;       // the bands' pixels of the sources below the changed one
 };
 
 uint64_t mixed(uint64_t h, uint64_t v) {
@@ -970,22 +1006,47 @@ Rect composite_bounds(const canvas* c, const picture* l) {
     return out;
 }
 
-// Everything about the strip walk's sources that the combined pixels depend on besides the cells' content.
-uint64_t stack_key(const canvas* c, const std::vector<row_source>& sources) {
+// A rectangle's four edges in one value.
+uint64_t rect_bits(const Rect& r) {
+    return uint64_t(uint16_t(r.top)) << 48 | uint64_t(uint16_t(r.left)) << 32 |
+           uint64_t(uint16_t(r.bottom)) << 16 | uint16_t(r.right);
+}
+
+// Everything about one source of the strip walk that the combined pixels depend on besides its cells'
+// content.
+uint64_t source_key(const canvas* c, const row_source& s) {
+    uint64_t h = mixed(reinterpret_cast<uintptr_t>(s.db),
+                       uint64_t(uint16_t(s.db->GetXTiles())) << 16 | uint16_t(s.db->GetYTiles()));
+    if (s.layer == nullptr) return h;
+    h = mixed(h, reinterpret_cast<uintptr_t>(s.layer));
+    h = mixed(h, uint64_t(uint16_t(s.origin_v)) << 16 | uint16_t(s.origin_h));
+    h = mixed(h, rect_bits(composite_bounds(c, s.layer)));
+    setup_layer_float_combine_with_view(s.layer, false, false);
+    h = mixed(h, reinterpret_cast<uintptr_t>(RIP_instance().GetFloatCombineProc()));
+    return mixed(h, RIP_instance().GetFloatCombineOpacity());
+}
+
+// The key of every source (source_key) into keys, and that of the whole stack: everything about the strip
+// walk's sources that the combined pixels depend on besides the cells' content.
+uint64_t stack_key(const canvas* c, const std::vector<row_source>& sources, std::vector<uint64_t>& keys) {
+    keys.clear();
     uint64_t h = mixed(0, uint64_t(uint16_t(c->width)) << 16 | uint16_t(c->height));
     for (const row_source& s : sources) {
-        h = mixed(h, reinterpret_cast<uintptr_t>(s.db));
-        h = mixed(h, uint64_t(uint16_t(s.db->GetXTiles())) << 16 | uint16_t(s.db->GetYTiles()));
-        if (s.layer == nullptr) continue;
-        const Rect b = composite_bounds(c, s.layer);
-        h = mixed(h, reinterpret_cast<uintptr_t>(s.layer));
-        h = mixed(h, uint64_t(uint16_t(s.origin_v)) << 16 | uint16_t(s.origin_h));
-        h = mixed(h, uint64_t(uint16_t(b.top)) << 48 | uint64_t(uint16_t(b.left)) << 32 |
-                         uint64_t(uint16_t(b.bottom)) << 16 | uint16_t(b.right));
-        setup_layer_float_combine_with_view(s.layer, false, false);
-        h = mixed(h, reinterpret_cast<uintptr_t>(RIP_instance().GetFloatCombineProc()));
-        h = mixed(h, RIP_instance().GetFloatCombineOpacity());
+        keys.push_back(source_key(c, s));
+        h = mixed(h, keys.back());
     }
+    return h;
+}
+
+// The content generations of the source's cells under part (canvas coordinates) mixed into h.
+uint64_t mix_cell_generations(uint64_t h, const row_source& s, const Rect& part) {
+    IPictureDatabase* db = s.db;
+    const int first_row = (part.top - s.origin_v) / kTile, last_row = (part.bottom - 1 - s.origin_v) / kTile;
+    const int first_column = (part.left - s.origin_h) / kTile;
+    const int last_column = (part.right - 1 - s.origin_h) / kTile;
+    for (int r = first_row; r <= last_row && r < db->GetYTiles(); ++r)
+        for (int k = first_column; k <= last_column && k < db->GetXTiles(); ++k)
+            h = mixed(h, db->GetTileControl(r * db->GetXTiles() + k)->GetGeneration());
     return h;
 }
 
@@ -997,15 +1058,7 @@ uint64_t tile_sources_key(const canvas* c, const std::vector<row_source>& source
     for (const row_source& s : sources) {
         Rect part{};
         const Rect b = s.layer != nullptr ? composite_bounds(c, s.layer) : Rect{0, 0, c->height, c->width};
-        if (!rect_intersect(tile, b, &part)) continue;
-        IPictureDatabase* db = s.db;
-        const int first_row = (part.top - s.origin_v) / kTile,
-                  last_row = (part.bottom - 1 - s.origin_v) / kTile;
-        const int first_column = (part.left - s.origin_h) / kTile;
-        const int last_column = (part.right - 1 - s.origin_h) / kTile;
-        for (int r = first_row; r <= last_row && r < db->GetYTiles(); ++r)
-            for (int k = first_column; k <= last_column && k < db->GetXTiles(); ++k)
-                h = mixed(h, db->GetTileControl(r * db->GetXTiles() + k)->GetGeneration());
+        if (rect_intersect(tile, b, &part)) h = mix_cell_generations(h, s, part);
     }
     return h | 1;
 }
@@ -1133,23 +1186,26 @@ band_share plan_band_share(view_composite& vc, const band_job& job, const std::v
     return band_share::build;
 }
 
+// The frames a changed stack is drawn from the sources before the combined picture is combined anew for
+// it: one, or two while the bands keep the layers under the changed one, which makes those frames cheap (a
+// dragged slider may show a value for two frames before it moves on, and the picture combined for it
+// would go stale at the next).
+int pending_frames(const view_composite& vc) {
+    return vc.under_count >= 2 ? 2 : 1;
+}
+
 // The combined picture, its tiles under the band's area up to date; null when the band is drawn from
 // the sources themselves (a stack not yet drawn for a whole frame, a small band over a tile out of date,
 // or no memory).
-IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source>& sources) {
+IPictureDatabase* composite_for_band(band_job& job, const std::vector<row_source>& sources, uint64_t stack) {
     canvas* c = job.c;
     auto* vc = static_cast<view_composite*>(c->view_composite);
-    if (vc == nullptr) {
-        vc = new view_composite;
-        c->view_composite = vc;
-    }
-    const uint64_t stack = stack_key(c, sources);
     if (stack != vc->stack || vc->plane == nullptr) {
         if (stack != vc->pending) {
             vc->pending = stack;
             vc->pending_bands = 0;
         }
-        if (++vc->pending_bands <= bands_per_frame(job)) return nullptr;
+        if (++vc->pending_bands <= pending_frames(*vc) * bands_per_frame(job)) return nullptr;
         if (vc->plane == nullptr || vc->width != c->width || vc->height != c->height) {
             if (vc->plane != nullptr) vc->plane->dispose_database();
             vc->plane = RIP_instance().CreatePictureDatabase(c->width, c->height, 0, tdt_pixels, 0, 0);
@@ -1264,21 +1320,20 @@ bool build_reduced_tiles(reduced_level& level, const canvas* c, const std::vecto
 // date; null when the band is drawn from the pictures themselves (as composite_for_band: a stack not yet
 // drawn for a whole frame, a small band over a part out of date, or no memory).
 const reduced_level* reduced_composite_for_band(band_job& job, const std::vector<row_source>& sources,
-                                                std::vector<source_level>& copies, int32_t step,
-                                                int32_t offset_h, int32_t offset_v) {
+                                                std::vector<source_level>& copies, uint64_t stack,
+                                                int32_t step, int32_t offset_h, int32_t offset_v) {
     canvas* c = job.c;
     auto* vc = static_cast<view_composite*>(c->view_composite);
     const int which = level_slot(step);
     reduced_level& level = vc->levels[which];
     const int columns = (c->width + kTile - 1) / kTile, rows = (c->height + kTile - 1) / kTile;
-    const uint64_t stack = stack_key(c, sources);
     const int frame_bands = bands_per_frame(job);
     if (stack != vc->level_stack[which]) {
         if (stack != vc->pending) {
             vc->pending = stack;
             vc->pending_bands = 0;
         }
-        if (++vc->pending_bands <= frame_bands) return nullptr;
+        if (++vc->pending_bands <= pending_frames(*vc) * frame_bands) return nullptr;
         vc->level_stack[which] = stack;
         level.taken.assign(size_t(columns) * size_t(rows), 0);
         vc->share_bands = 0;
@@ -1348,6 +1403,66 @@ void strip_from_level(const reduced_level& level, const band_job& job, const Fix
     }
 }
 
+// The view's matrix in one value.
+uint64_t view_key(const FixedAffine& m) {
+    uint64_t h = 0;
+    for (int32_t v : {m.a, m.b, m.c, m.d, m.tx, m.ty, m.ox, m.oy})
+        h = mixed(h, uint32_t(v));
+    return h;
+}
+
+// Notes the view and the stack of the band's sources (their keys): the kept bands hold nothing once the
+// view's matrix changes; at a stack change, the sources below the first that differs from the stack drawn
+// before are the ones the kept bands may hold.
+void note_view_and_stack(view_composite& vc, const band_job& job, const std::vector<uint64_t>& keys) {
+    const uint64_t view = view_key(job.view->window_to_picture);
+    if (view != vc.under_view) {
+        // The bands keep their buffers: a view scrolled or zoomed is drawn in the same bands.
+        for (under_band& u : vc.under)
+            u.key = 0;
+        vc.under_view = view;
+    }
+    if (keys == vc.source_keys) return;
+    const size_t common = std::min(keys.size(), vc.source_keys.size());
+    size_t first = 0;
+    while (first < common && keys[first] == vc.source_keys[first])
+        ++first;
+    vc.under_count = first;
+    vc.source_keys = keys;
+}
+
+// The band's kept pixels, made for it when it has none (the copies of the bands it overlaps go: the
+// window's bands are laid out anew). Null for a band of fewer pixels than a tile (the refresh around a
+// dab draws all its sources), below two sources kept (the canvas alone costs no more to sample than its
+// copy) or without memory.
+under_band* under_band_for(view_composite& vc, const band_job& job) {
+    const Rect& r = job.band_rect;
+    const size_t pixels = size_t(r.bottom - r.top) * size_t(r.right - r.left);
+    if (vc.under_count < 2 || pixels < size_t(kTile) * size_t(kTile)) return nullptr;
+    for (under_band& u : vc.under)
+        if (rect_bits(u.rect) == rect_bits(r)) return &u;
+    std::erase_if(vc.under, [&](const under_band& u) { return rects_meet(u.rect, r); });
+    try {
+        vc.under.push_back(under_band{r, 0, std::vector<uint32_t>(pixels)});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return &vc.under.back();
+}
+
+// What a kept band's pixels of the first count sources follow besides the view's matrix: the band, the
+// pasteboard colour, the sources' keys and their cells' content generations under the band.
+uint64_t under_key(const band_job& job, const std::vector<row_source>& sources,
+                   const std::vector<uint64_t>& keys, size_t count) {
+    uint64_t h = mixed(mixed(count, pasteboard_color), rect_bits(job.band_rect));
+    for (size_t i = 0; i < count; ++i) {
+        h = mixed(h, keys[i]);
+        Rect part{};
+        if (rect_intersect(sources[i].bounds, job.area, &part)) h = mix_cell_generations(h, sources[i], part);
+    }
+    return h | 1;
+}
+
 // Draws the band by the strip walk; false (nothing drawn) when it does not apply or has no buffer.
 bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     static std::vector<row_source> sources;
@@ -1376,19 +1491,41 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
     // The canvas with layers is drawn from its combined picture, at every zoom: zoomed out by 2 or 4 the
     // combined picture's reduced copy, combined from the pictures' copies.
     const reduced_level* level = nullptr;
+    // Drawn from the sources, a band may start from its kept pixels of those under the changed layer.
+    under_band* kept = nullptr;
+    size_t kept_count = 0;
+    uint64_t kept_key = 0;
     if (source == job.c && sources.size() > 1) {
-        if (k != 0)
-            level = reduced_composite_for_band(job, sources, *copies, k, offset_h, offset_v);
-        else if (IPictureDatabase* combined = composite_for_band(job, sources)) {
+        static std::vector<uint64_t> keys;
+        if (job.c->view_composite == nullptr) job.c->view_composite = new view_composite;
+        auto* vc = static_cast<view_composite*>(job.c->view_composite);
+        const uint64_t stack = stack_key(job.c, sources, keys);
+        note_view_and_stack(*vc, job, keys);
+        bool combined = false;
+        if (k != 0) {
+            level = reduced_composite_for_band(job, sources, *copies, stack, k, offset_h, offset_v);
+            combined = level != nullptr;
+        } else if (IPictureDatabase* plane = composite_for_band(job, sources, stack)) {
             sources.resize(1);
-            sources[0] = row_source{nullptr, combined, 0, 0, job.area};
+            sources[0] = row_source{nullptr, plane, 0, 0, job.area};
+            combined = true;
+        }
+        if (!combined && (kept = under_band_for(*vc, job)) != nullptr) {
+            kept_count = std::min(vc->under_count, sources.size());
+            kept_key = under_key(job, sources, keys, kept_count);
         }
     }
-    // Drawn from the pictures themselves, each samples its reduced copy where it has one.
+    const bool kept_holds = kept != nullptr && kept->key == kept_key;
+    // Drawn from the pictures themselves, each samples its reduced copy where it has one (not needed for
+    // those the kept band holds).
     if (k != 0 && level == nullptr)
-        for (row_source& r : sources)
+        for (size_t i = kept_holds ? kept_count : 0; i < sources.size(); ++i) {
+            row_source& r = sources[i];
             r.level = source_level_for(*copies, r, k, start.h - (int64_t{r.origin_h} << 16),
                                        start.v - (int64_t{r.origin_v} << 16));
+        }
+    // Kept anew, the band holds its pixels only once wholly drawn.
+    if (kept != nullptr && !kept_holds) kept->key = 0;
     const int32_t width = band.right - band.left, height = band.bottom - band.top;
     // As many rows as the band buffer holds, so that each tile's sampled rows of a band are read in one
     // run, the pattern the read-ahead follows best.
@@ -1410,9 +1547,23 @@ bool strip_walk_pass(band_job& job, picture* source, bool plain_canvas) {
             strip_from_level(*level, job, start, top, rows, out);
             continue;
         }
-        for (const row_source& s : sources)
-            strip_source(s, segments, y, m.d, m.a, rows, out, width, scratch);
+        size_t first = 0;
+        if (kept != nullptr) {
+            uint32_t* pixels = kept->pixels.data() + (out - job.band);
+            const size_t count = size_t(rows) * size_t(width);
+            if (kept_holds) {
+                std::copy_n(pixels, count, out);
+            } else {
+                for (size_t i = 0; i < kept_count; ++i)
+                    strip_source(sources[i], segments, y, m.d, m.a, rows, out, width, scratch);
+                std::copy_n(out, count, pixels);
+            }
+            first = kept_count;
+        }
+        for (size_t i = first; i < sources.size(); ++i)
+            strip_source(sources[i], segments, y, m.d, m.a, rows, out, width, scratch);
     }
+    if (kept != nullptr) kept->key = kept_key;
     return true;
 }
 

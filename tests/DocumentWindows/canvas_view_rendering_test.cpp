@@ -5,10 +5,12 @@
 // against the row compositor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -698,6 +700,94 @@ TEST_F(CanvasView, FramesInSeveralBandsAfterAStackChangeCompleteTheCombinedPictu
     }
     c->zoom = 0x10000;
     drawn = kBand;
+}
+
+// A drag of one layer's opacity, some values shown for more than a frame: every frame shows the stack as
+// the row compositor combines it anew (within one: the dragged layer's blends are dithered), the top
+// layer's drag and a middle layer's, zoomed out and at zoom 1; the frames after the first keep what lies
+// under the dragged layer, so whatever changes there mid-drag (a tile of a lower layer or of the canvas
+// written, a lower layer's opacity, the view scrolled) shows in the next frame.
+TEST_F(CanvasView, EveryFrameOfAnOpacityDragShowsTheStackAsCombinedAnew) {
+    // Whole coverage only, so that the dragged layer's blends are the only ones dithered.
+    picture* low = add_layer([](int x, int y) {
+        const uint32_t cover = (x / 4 + y / 3) % 3 == 0 ? 0xFF000000u : 0u;
+        return cover | 0x200000u | uint32_t(y & 0xFF) << 8 | uint32_t(x & 0xFF);
+    });
+    picture* middle = add_layer([](int x, int y) {
+        const uint32_t cover = (x / 3 + y / 5) % 2 == 0 ? 0xFF000000u : 0u;
+        return cover | (uint32_t(x * 3) & 0xFF) << 16 | 0x7000u | (uint32_t(y * 5) & 0xFF);
+    });
+    picture* top = add_layer([](int x, int y) {
+        const uint32_t cover = (x / 2 + y / 7) % 3 == 1 ? 0xFF000000u : 0u;
+        return cover | (uint32_t(y * 7) & 0xFF) << 16 | (uint32_t(x * 11) & 0xFF) << 8 | 0x90u;
+    });
+    ASSERT_NE(low, nullptr);
+    ASSERT_NE(middle, nullptr);
+    ASSERT_NE(top, nullptr);
+    enum class mid_drag {
+        nothing,
+        lower_tile_written,
+        canvas_tile_written,
+        lower_opacity_changed,
+        view_scrolled
+    };
+    struct drag_case {
+        const char* name;
+        picture* dragged;
+        mid_drag event;
+    };
+    const drag_case cases[] = {
+        {"the top layer", top, mid_drag::nothing},
+        {"the middle layer", middle, mid_drag::nothing},
+        {"the top layer, a tile of the lowest layer written mid-drag", top, mid_drag::lower_tile_written},
+        {"the top layer, a tile of the canvas written mid-drag", top, mid_drag::canvas_tile_written},
+        {"the top layer, the middle layer's opacity changed mid-drag", top, mid_drag::lower_opacity_changed},
+        {"the top layer, the view scrolled mid-drag", top, mid_drag::view_scrolled},
+    };
+    // A slider may show a value for a few frames before it moves on: the view starts combining its picture
+    // anew in the third, and the next value comes.
+    const uint16_t steps[] = {0xF000, 0xD000, 0xD000, 0xB000, 0x9000, 0x9000, 0x9000, 0x7000, 0x5000};
+    const int32_t straight[4] = {0x10000, 0, 0, 0x10000};
+    const FixedPoint anchor{((kBand.left + kBand.right) / 2) << 16, ((kBand.top + kBand.bottom) / 2) << 16};
+    struct zoom {
+        int16_t num, den;
+    };
+    for (const zoom z : {zoom{1, 2}, zoom{1, 1}}) {
+        c->zoom = fixed_ratio(z.num, z.den);
+        for (const drag_case& k : cases) {
+            view_transform view{};
+            build_view_transform(&view, FixedPoint{(350 << 16) + 0x3A11, (250 << 16) + 0xC3}, anchor, c->zoom,
+                                 straight);
+            const std::string name =
+                "zoom " + std::to_string(z.num) + "/" + std::to_string(z.den) + ", " + k.name;
+            for (picture* l : {low, middle, top})
+                l->opacity = 0xFFFF;
+            // The view settled on the stack before the drag.
+            for (int frame = 0; frame < 4; ++frame)
+                EXPECT_FALSE(render(view)) << name;
+            for (size_t i = 0; i < std::size(steps); ++i) {
+                k.dragged->opacity = steps[i];
+                if (i == 3 && k.event == mid_drag::lower_tile_written) {
+                    ITile* t = slot_database(low->image_plane)->load_tile(1, 1, true, false);
+                    ASSERT_NE(t, nullptr);
+                    std::fill_n(t->GetData(), kRipTileSide * kRipTileSide, 0x0000FF00u); // opaque green
+                } else if (i == 3 && k.event == mid_drag::canvas_tile_written) {
+                    ITile* t = slot_database(c->image_plane)->load_tile(1, 1, true, false);
+                    ASSERT_NE(t, nullptr);
+                    std::fill_n(t->GetData(), kRipTileSide * kRipTileSide, 0x00123456u);
+                } else if (i == 3 && k.event == mid_drag::lower_opacity_changed) {
+                    middle->opacity = 0;
+                } else if (i == 3 && k.event == mid_drag::view_scrolled) {
+                    // By a few window pixels: the band shows the same tiles.
+                    build_view_transform(&view, FixedPoint{(356 << 16) + 0x3A11, (253 << 16) + 0xC3}, anchor,
+                                         c->zoom, straight);
+                }
+                EXPECT_FALSE(render(view)) << name;
+                EXPECT_EQ(count_composite_mismatches(view, name + ", step " + std::to_string(i), 1), 0);
+            }
+        }
+    }
+    c->zoom = 0x10000;
 }
 
 // A layer shows only inside its bounds, as the row compositor composites it, also where its plane holds
