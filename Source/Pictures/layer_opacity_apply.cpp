@@ -16,6 +16,7 @@
 #include "Pictures/layer_property_fields.h"
 #include "Pictures/layer_tree.h"
 #include "Pictures/thumbnails.h"
+#include "Platform/DAR32_14/dar_rect_ops.h"
 #include "Scripts/undo_record.h"
 #include "Scripts/undo_shape_saves.h"
 #include "Scripts/undo_steps.h"
@@ -96,6 +97,8 @@ void change_opacity(opacity_change change) {
     std::vector<picture*> targets = opacity_targets(c);
     if (!run_continues(c, change, targets)) open_opacity_step(c, targets);
     const uint16_t value = stored_opacity(layer_opacity_value);
+    Rect changed{0, 0, 0, 0};
+    bool any = false;
     for (picture* l : targets) {
         if (l->kind == picture_kind_shape)
             as_shape(l)->fill_opacity = value;
@@ -104,9 +107,14 @@ void change_opacity(opacity_change change) {
         Rect area;
         get_layer_bounds(l, &area);
         invalidate_canvas_rect(c, &area);
+        changed = any ? rect_union_of_edges(changed, area) : area;
+        any = true;
     }
     mark_thumbnails_dirty(c, true);
     set_element_value(kElementFloaterOpacity, layer_opacity_value, true);
+    // The slider follows the mouse in a loop of its own, where the event loop's updates wait until the
+    // release: each value of a drag is drawn at once, so that the picture follows the thumb.
+    if (change == opacity_change::drag && any) forward_draw_document_view(c, &changed, nullptr);
     g_run.kind = change;
     g_run.document = c;
     g_run.layers = std::move(targets);

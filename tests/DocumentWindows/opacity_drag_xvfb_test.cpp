@@ -1,9 +1,10 @@
 // The Layers palette's opacity slider dragged by the server's real pointer in a started program under an X
 // server of its own (Xvfb): a new picture, Layers > New Layer and a brush stroke on it, Window > Layers, then
-// the slider's thumb dragged across in many small moves. The stroke's layer shows the opacity the thumb was
-// let go at, the whole drag is one undo step, and one Edit > Undo gives back the opacity from before it. The
-// screen after the drag is written as document-windows/opacity_drag_xvfb.png in the build folder for a
-// person to look at. Skipped, with the reason, without Xvfb or an SDL window.
+// the slider's thumb dragged across in many small moves. The view shows the stroke lighter while the thumb
+// is still held, the stroke's layer shows the opacity the thumb was let go at, the whole drag is one undo
+// step, and one Edit > Undo gives back the opacity from before it. The screen after the drag is written as
+// document-windows/opacity_drag_xvfb.png in the build folder for a person to look at. Skipped, with the
+// reason, without Xvfb or an SDL window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +104,7 @@ TEST(OpacityDragXvfbScenario, DISABLED_ADragOfTheLayersOpacitySliderIsOneStepTha
     // From the right end of the track most of the way to the left, two pixels a move.
     const int moves = (track.right - track.left) * 6 / 10 / 2;
     ASSERT_GT(moves, 10);
+    bool followed_while_held = false;
     ASSERT_TRUE(p.drive(
         [&](effect_run& run) {
             x_input::connection& x = run.hand();
@@ -114,6 +116,9 @@ TEST(OpacityDragXvfbScenario, DISABLED_ADragOfTheLayersOpacitySliderIsOneStepTha
                 x.move(h0 - 2 * i, v0);
                 x_input::pause_ms(15);
             }
+            // Still held: the picture follows the thumb before the release.
+            followed_while_held = run.wait_for(
+                [&](const x_screen::screen& s) { return lightness(s.at(mid, v)) > stroke + 60; });
             x.release();
             // Away from the slider, so that its help tag does not cover the card.
             x_input::pause_ms(100);
@@ -122,6 +127,7 @@ TEST(OpacityDragXvfbScenario, DISABLED_ADragOfTheLayersOpacitySliderIsOneStepTha
         },
         &why))
         << why;
+    EXPECT_TRUE(followed_while_held) << "the view showed the stroke lighter while the thumb was held down";
     ASSERT_TRUE(p.run_until([&] { return layer->opacity < 0xA000; })) << "the drag made the layer lighter";
     program_scenario::run_passes(p.state, 20);
     const uint16_t dragged = layer->opacity;
