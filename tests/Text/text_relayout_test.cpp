@@ -46,6 +46,21 @@ class TextRelayout : public TextFixture {
         ASSERT_TRUE(f->placement->Layout());
     }
 
+    // The fresh block given the justification and the text: each glyph of the edited block at its pen.
+    void expect_pens_as_fresh(int32_t justification, const char* text) {
+        set_text(fresh->block, "");
+        set_justification(fresh->block, justification);
+        set_text(fresh->block, text);
+        ASSERT_TRUE(fresh->block->placement->Layout());
+        const CTextPlacement* got = layer->block->placement;
+        const CTextPlacement* want = fresh->block->placement;
+        ASSERT_EQ(got->CharacterCount(), want->CharacterCount());
+        for (uint32_t i = 0; i < want->CharacterCount(); ++i) {
+            EXPECT_NEAR(got->Glyph(i)->position[0], want->Glyph(i)->position[0], 1e-3f) << "glyph " << i;
+            EXPECT_EQ(got->Glyph(i)->position[1], want->Glyph(i)->position[1]) << "glyph " << i;
+        }
+    }
+
     void expect_same_as_fresh() {
         const CTextPlacement* got = layer->block->placement;
         const CTextPlacement* want = fresh->block->placement;
@@ -159,17 +174,7 @@ TEST_F(TextRelayout, TypingAtTheEndAfterAnEditInTheMiddleJustifiesTheLineItTypes
         text_insert_char(b, 13, 0);
         text_set_caret(b, 7);
         text_insert_char(b, 'y', 0);
-        set_text(fresh->block, "");
-        set_justification(fresh->block, justification);
-        set_text(fresh->block, "ab\r cdxy");
-        ASSERT_TRUE(fresh->block->placement->Layout());
-        const CTextPlacement* got = b->placement;
-        const CTextPlacement* want = fresh->block->placement;
-        ASSERT_EQ(got->CharacterCount(), want->CharacterCount());
-        for (uint32_t i = 0; i < want->CharacterCount(); ++i) {
-            EXPECT_NEAR(got->Glyph(i)->position[0], want->Glyph(i)->position[0], 1e-3f) << "glyph " << i;
-            EXPECT_EQ(got->Glyph(i)->position[1], want->Glyph(i)->position[1]) << "glyph " << i;
-        }
+        expect_pens_as_fresh(justification, "ab\r cdxy");
     }
 }
 
@@ -187,17 +192,7 @@ TEST_F(TextRelayout, DeletingAtTheEndJustifiesTheLineItDeletesFrom) {
         for (int k = 0; k < 10; ++k)
             ASSERT_EQ(text_delete_back(b, 0), 1);
         text_insert_char(b, 'q', 0);
-        set_text(fresh->block, "");
-        set_justification(fresh->block, justification);
-        set_text(fresh->block, "ab cd\rlongerq");
-        ASSERT_TRUE(fresh->block->placement->Layout());
-        const CTextPlacement* got = b->placement;
-        const CTextPlacement* want = fresh->block->placement;
-        ASSERT_EQ(got->CharacterCount(), want->CharacterCount());
-        for (uint32_t i = 0; i < want->CharacterCount(); ++i) {
-            EXPECT_NEAR(got->Glyph(i)->position[0], want->Glyph(i)->position[0], 1e-3f) << "glyph " << i;
-            EXPECT_EQ(got->Glyph(i)->position[1], want->Glyph(i)->position[1]) << "glyph " << i;
-        }
+        expect_pens_as_fresh(justification, "ab cd\rlongerq");
     }
 }
 
