@@ -536,11 +536,18 @@ inline int32_t take_free_run(uint64_t* row, int32_t columns, int32_t x, int32_t 
     }
     const int32_t p = (k << 6) + __builtin_clzll(w);
     if (p > hi) return hi + 1;
-    // Rightwards to the first pixel that is not free: the zero word after the row stops it.
-    w = ~row[k] & (~uint64_t{0} >> (p & 63));
-    while (w == 0)
+    // Rightwards to the first pixel that is not free. Within the word it is the first pixel that is not
+    // free after one that is (w holds none before p), found alongside p rather than after it; a run to the
+    // word's end goes on into the next words, where the zero word after the row stops it.
+    int32_t e;
+    if (const uint64_t ends = ~w & (w >> 1); ends != 0) {
+        e = (k << 6) + __builtin_clzll(ends);
+    } else {
         w = ~row[++k];
-    const int32_t e = (k << 6) + __builtin_clzll(w);
+        while (w == 0)
+            w = ~row[++k];
+        e = (k << 6) + __builtin_clzll(w);
+    }
     // Leftwards only from the span's first pixel: the zero word before the row stops it.
     int32_t s = p;
     if (p == lo) {
