@@ -536,11 +536,18 @@ inline int32_t take_free_run(uint64_t* row, int32_t columns, int32_t x, int32_t 
     }
     const int32_t p = (k << 6) + __builtin_clzll(w);
     if (p > hi) return hi + 1;
-    // Rightwards to the first pixel that is not free: the zero word after the row stops it.
-    w = ~row[k] & (~uint64_t{0} >> (p & 63));
-    while (w == 0)
+    // Rightwards to the first pixel that is not free. Within the word it is the first pixel that is not
+    // free after one that is (w holds none before p), found alongside p rather than after it; a run to the
+    // word's end goes on into the next words, where the zero word after the row stops it.
+    int32_t e;
+    if (const uint64_t ends = ~w & (w >> 1); ends != 0) {
+        e = (k << 6) + __builtin_clzll(ends);
+    } else {
         w = ~row[++k];
-    const int32_t e = (k << 6) + __builtin_clzll(w);
+        while (w == 0)
+            w = ~row[++k];
+        e = (k << 6) + __builtin_clzll(w);
+    }
     // Leftwards only from the span's first pixel: the zero word before the row stops it.
     int32_t s = p;
     if (p == lo) {
@@ -565,9 +572,19 @@ inline int32_t take_free_run(uint64_t* row, int32_t columns, int32_t x, int32_t 
     return s;
 }
 
+// Bounds b grow by a run [left, right] of row y, none when empty.
+void grow_filled_bounds(Rect& b, int32_t left, int32_t right, int32_t y) {
+    if (left > right) return;
+    if (left < b.left) b.left = static_cast<int16_t>(left);
+    if (right >= b.right) b.right = static_cast<int16_t>(right + 1);
+    if (y < b.top) b.top = static_cast<int16_t>(y);
+    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
+}
+
 // The marks of the growth into the region's bitmap: a pixel of the limit was marked when it matches and
-// is no longer free.
-void write_span_marks() {
+// is no longer free. The pixels the growth took, those not marked before it, are the runs it reported:
+// the filled bounds grow by them here, a word at a time, rather than by each run as it is found.
+void write_span_marks(Rect& bounds) {
     const fill_region_state& f = g_fill_region;
     const int32_t left = std::max<int32_t>(f.limit_rect.left, 0);
     const int32_t right = std::min<int32_t>(f.limit_rect.right, f.columns);
@@ -576,10 +593,15 @@ void write_span_marks() {
         const uint64_t* row = span_free_words(y);
         const uint8_t* matches = cached_matches(y);
         uint8_t* marked = f.region_bits + static_cast<size_t>(y) * static_cast<size_t>(f.region_stride);
+        int32_t first = -1, last = -1; // the row's leftmost taken pixel and the one after its rightmost
         for (int32_t k = 0; k < g_span_free.row_words - 1; ++k) {
             const uint64_t taken =
                 bit_word(matches, 8 * k, f.region_stride) & limit_word(64 * k, left, right) & ~row[k];
             if (taken == 0) continue;
+            if (const uint64_t fresh = taken & ~bit_word(marked, 8 * k, f.region_stride); fresh != 0) {
+                if (first < 0) first = 64 * k + __builtin_clzll(fresh);
+                last = 64 * k + 64 - __builtin_ctzll(fresh);
+            }
             // Eight bytes of marks at once where the row has them, the first pixel's byte first.
             if (8 * k + 8 <= f.region_stride) {
                 uint64_t bytes = 0;
@@ -591,6 +613,7 @@ void write_span_marks() {
             for (int32_t i = 0; i < 8 && 8 * k + i < f.region_stride; ++i)
                 marked[8 * k + i] = static_cast<uint8_t>(marked[8 * k + i] | (taken >> (56 - 8 * i)));
         }
+        if (first >= 0) grow_filled_bounds(bounds, first, last - 1, y);
     }
 }
 
@@ -600,12 +623,7 @@ int32_t region_next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* r
 
 // The filled bounds grow by a run [left, right] of row y, none when empty.
 void grow_filled_bounds(int32_t left, int32_t right, int32_t y) {
-    if (left > right) return;
-    Rect& b = g_fill_region.filled_bounds;
-    if (left < b.left) b.left = static_cast<int16_t>(left);
-    if (right >= b.right) b.right = static_cast<int16_t>(right + 1);
-    if (y < b.top) b.top = static_cast<int16_t>(y);
-    if (y >= b.bottom) b.bottom = static_cast<int16_t>(y + 1);
+    grow_filled_bounds(g_fill_region.filled_bounds, left, right, y);
 }
 
 // A long growth says so: dialog 43, centred, shown and drawn once; it goes when the growth ends.
@@ -647,13 +665,13 @@ inline void region_grow_progress(int32_t x_left, int32_t x_right, int32_t y) {
 }
 
 // The span grower's run test and run action over the free words, with what they read each time held
-// here rather than in the globals: the filled bounds and the run count go back when the growth ends.
+// here rather than in the globals: the run count goes back when the growth ends. The filled bounds are
+// found from the free words after it (see write_span_marks).
 struct span_growth {
     uint64_t* words;
     const uint8_t* made;
     int32_t row_words, columns;
     int32_t top, bottom; // the limit's rows, kept to the target's
-    Rect bounds;
     uint32_t runs;
 
     int32_t next_run(int32_t x, int32_t lo, int32_t hi, int32_t y, int32_t* right) const {
@@ -662,11 +680,7 @@ struct span_growth {
         return take_free_run(words + static_cast<size_t>(row_words) * static_cast<size_t>(y) + 1, columns, x,
                              lo, hi, right);
     }
-    void run(int32_t left, int32_t right, int32_t y) {
-        if (left < bounds.left) bounds.left = static_cast<int16_t>(left);
-        if (right >= bounds.right) bounds.right = static_cast<int16_t>(right + 1);
-        if (y < bounds.top) bounds.top = static_cast<int16_t>(y);
-        if (y >= bounds.bottom) bounds.bottom = static_cast<int16_t>(y + 1);
+    void run() {
         if (++runs % kRunsBetweenAbortPolls == 0) poll_growth();
     }
 };
@@ -896,17 +910,15 @@ void grow_region_spans(int32_t x, int32_t y) {
                       f.columns,
                       std::max<int32_t>(f.limit_rect.top, 0),
                       std::min<int32_t>(f.limit_rect.bottom, f.rows),
-                      f.filled_bounds,
                       f.progress_calls};
         (void)seed_fill_engine::fill_runs(
             x, y,
             [&g](int32_t from, int32_t lo, int32_t hi, int32_t row, int32_t* right) {
                 return g.next_run(from, lo, hi, row, right);
             },
-            [&g](int32_t left, int32_t right, int32_t row) { g.run(left, right, row); });
-        f.filled_bounds = g.bounds;
+            [&g](int32_t, int32_t, int32_t) { g.run(); });
         f.progress_calls = g.runs;
-        write_span_marks();
+        write_span_marks(f.filled_bounds);
     } else {
         (void)seed_fill_engine::fill_runs(
             x, y, region_next_run,
