@@ -125,6 +125,16 @@ struct InvScaledS {
         return _mm256_srli_epi16(_mm256_xor_si256(scaled_both, _mm256_set1_epi32(-1)), 1);
     }
 #endif
+#if GESSARY_RIP_AVX512
+    // Sixteen pixels' ring values r with the half weight above: the top byte copied into the high half
+    // is 257 s, its half floored, and 32767 less that is (65535 - 257 s) >> 1.
+    GESSARY_AVX512_FN static __m512i half_high16(__m512i s, __m512i r) {
+        const __m512i tops = _mm512_set4_epi32(0x0F0F8080, 0x0B0B8080, 0x07078080, 0x03038080);
+        const __m512i scaled_high = _mm512_maskz_shuffle_epi8(~__mmask64{0}, s, tops);
+        return _mm512_ternarylogic_epi32(_mm512_maskz_srli_epi16(~__mmask32{0}, scaled_high, 1),
+                                         _mm512_set1_epi32(0x7FFF0000), r, 0xBE);
+    }
+#endif
 };
 struct InvSTimesT {
     static uint32_t factor(uint32_t s, uint32_t t) { return (255u - s) * t; }
@@ -185,6 +195,11 @@ template <class F, bool kSkip = false, bool kCopy = false> struct Full {
 #if GESSARY_RIP_AVX512
     GESSARY_AVX512_FN static __m512i weight16(__m512i, __m512i s, __m512i t) {
         return F::factor16(s, t);
+    }
+    GESSARY_AVX512_FN static __m512i half_high16(__m512i s, __m512i r)
+        requires requires(__m512i v) { F::half_high16(v, v); }
+    {
+        return F::half_high16(s, r);
     }
 #endif
 };
