@@ -323,8 +323,8 @@ template <class W> GESSARY_AVX2_FN inline __m256i half_pairs8(__m256i op8, __m25
         const __m256i w = W::weight8(op8, _mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24));
         // The half weight's low 16 bits copied into both halves of its lane.
         return _mm256_shuffle_epi8(_mm256_srli_epi32(w, 1),
-                                   _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100, 0x0D0C0D0C09080908,
-                                                     0x0504050401000100));
+                                   _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100,
+                                                     0x0D0C0D0C09080908, 0x0504050401000100));
     }
 }
 
@@ -398,48 +398,41 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
 // Shifts and shuffles are written in their zero-masking forms with every lane chosen: the same
 // instructions, but the plain forms in this compiler's headers trip its uninitialised-value warning.
 constexpr __mmask16 kAllLanes = 0xFFFF;
+constexpr __mmask32 kAllWords = ~__mmask32{0};
+constexpr __mmask64 kAllBytes = ~__mmask64{0};
 
-// r + (t - d) x (w >> 1) per channel as pairs of 16-bit products summed by madd (rh holds
-// r | (w >> 1) << 16 per pixel), shifted down by 15, for the pixels whose rh the shuffle P spreads over
-// their channels.
-template <_MM_PERM_ENUM P> GESSARY_AVX512_FN inline __m512i channel_steps(__m512i ones_diffs, __m512i rh) {
-    const __m512i spread = _mm512_maskz_shuffle_epi32(kAllLanes, rh, P);
-    return _mm512_maskz_srai_epi32(kAllLanes, _mm512_madd_epi16(ones_diffs, spread), 15);
+// channel4 on thirty-two 16-bit lanes, those outside `lanes` blended by a weight of 0 (left exactly).
+GESSARY_AVX512_FN inline __m512i channel16(__mmask32 lanes, __m512i d, __m512i t, __m512i h, __m512i r1) {
+    const __m512i diff = _mm512_sub_epi16(t, d);
+    const __m512i high = _mm512_maskz_mulhi_epi16(lanes, diff, h);
+    const __m512i carry = _mm512_maskz_srli_epi16(
+        kAllWords, _mm512_avg_epu16(_mm512_maskz_mullo_epi16(lanes, diff, h), r1), 14);
+    return _mm512_add_epi16(_mm512_add_epi16(d, carry), _mm512_add_epi16(high, high));
 }
 
-// The blend of blend4 on sixteen pixels (each 128-bit quarter holds four), by madd, d's top byte kept:
-// its difference is taken as 0, which leaves it exactly (d + (r >> 15) = d for every ring value), cheaper
-// than selecting it back afterwards.
-GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i rh) {
-    constexpr __mmask32 kColourWords = 0x77777777u;
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i one = _mm512_set1_epi16(1);
-    const __m512i d_lo = _mm512_unpacklo_epi8(d, zero);
-    const __m512i d_hi = _mm512_unpackhi_epi8(d, zero);
-    const __m512i diff_lo = _mm512_maskz_sub_epi16(kColourWords, _mm512_unpacklo_epi8(t, zero), d_lo);
-    const __m512i diff_hi = _mm512_maskz_sub_epi16(kColourWords, _mm512_unpackhi_epi8(t, zero), d_hi);
-    const __m512i m0 = channel_steps<_MM_PERM_AAAA>(_mm512_unpacklo_epi16(one, diff_lo), rh);
-    const __m512i m1 = channel_steps<_MM_PERM_BBBB>(_mm512_unpackhi_epi16(one, diff_lo), rh);
-    const __m512i m2 = channel_steps<_MM_PERM_CCCC>(_mm512_unpacklo_epi16(one, diff_hi), rh);
-    const __m512i m3 = channel_steps<_MM_PERM_DDDD>(_mm512_unpackhi_epi16(one, diff_hi), rh);
-    const __m512i lo = _mm512_add_epi16(d_lo, _mm512_packs_epi32(m0, m1));
-    const __m512i hi = _mm512_add_epi16(d_hi, _mm512_packs_epi32(m2, m3));
-    return _mm512_packus_epi16(lo, hi);
+// blend8 on sixteen pixels, d's top byte kept the same way: its lane is blended by a weight of 0.
+GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i h, __m512i r1) {
+    const __m512i pairs = _mm512_set1_epi32(0x00FF00FF);
+    constexpr __mmask32 kGreenWords = 0x55555555u;
+    const __m512i red_blue =
+        channel16(kAllWords, _mm512_and_si512(d, pairs), _mm512_and_si512(t, pairs), h, r1);
+    // Each 16-bit lane shifted down a byte: green and the top byte, in one step.
+    const __m512i green = channel16(kGreenWords, _mm512_maskz_srli_epi16(kAllWords, d, 8),
+                                    _mm512_maskz_srli_epi16(kAllWords, t, 8), h, r1);
+    return _mm512_or_si512(red_blue, _mm512_maskz_slli_epi16(kAllWords, green, 8));
 }
 
-// The ring values r (below 32768) of sixteen pixels with W's half weight (w >> 1) above them, as blend16
-// takes them: from W's half_high16 where it has one (the same values by a shorter way), else from its
-// weight.
-template <class W>
-GESSARY_AVX512_FN inline __m512i ring_and_half16(__m512i op16, __m512i s, __m512i d, __m512i r) {
-    if constexpr (requires { W::half_high16(s, r); }) {
-        return W::half_high16(s, r);
+// W's half weight (w >> 1) of sixteen pixels in both 16-bit halves of each lane: from W's half_pairs16
+// where it has one (the same values by a shorter way), else from its weight.
+template <class W> GESSARY_AVX512_FN inline __m512i half_pairs16(__m512i op16, __m512i s, __m512i d) {
+    if constexpr (requires { W::half_pairs16(s); }) {
+        return W::half_pairs16(s);
     } else {
         const __m512i w = W::weight16(op16, _mm512_maskz_srli_epi32(kAllLanes, s, 24),
                                       _mm512_maskz_srli_epi32(kAllLanes, d, 24));
-        // (w << 15) & 0xFFFF0000 | r: (w >> 1) << 16 for weights below 65536.
-        return _mm512_ternarylogic_epi32(_mm512_maskz_slli_epi32(kAllLanes, w, 15),
-                                         _mm512_set1_epi32(static_cast<int>(0xFFFF0000u)), r, 0xEA);
+        // The half weight's low 16 bits copied into both halves of its lane.
+        return _mm512_maskz_shuffle_epi8(kAllBytes, _mm512_maskz_srli_epi32(kAllLanes, w, 1),
+                                         _mm512_set4_epi32(0x0D0C0D0C, 0x09080908, 0x05040504, 0x01000100));
     }
 }
 
@@ -457,7 +450,8 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
     const __m512i op16 = _mm512_set1_epi32(static_cast<int>(op));
     const __m512i byte = _mm512_set1_epi32(255);
     const __m512i zero = _mm512_setzero_si512();
-    const __m512i fixed_half = _mm512_set1_epi32(16384);
+    // The fixed half's pair, as RingWindow::pairs holds the ring's.
+    const __m512i fixed_half_pair = _mm512_set1_epi32((16384 - 1) * 0x10001);
     constexpr __mmask64 kTopBytes = 0x8888888888888888ull;
     int i = 0;
     for (; i + 16 <= count; i += 16) {
@@ -494,15 +488,16 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
                 }
                 continue;
             }
-            r16 = _mm512_mask_expandloadu_epi32(fixed_half, static_cast<__mmask16>(~no_ring), ring_pos.here());
+            r16 = _mm512_mask_expandloadu_epi32(fixed_half_pair, static_cast<__mmask16>(~no_ring),
+                                                ring_pos.pairs_here());
             ring_pos.advance(16 - __builtin_popcount(no_ring));
         } else {
-            r16 = _mm512_loadu_si512(ring_pos.here());
+            r16 = _mm512_loadu_si512(ring_pos.pairs_here());
             ring_pos.advance(16);
         }
         lanes::uvec<16> target;
         T::template target_lanes<16>(target, (lanes::uvec<16>)d, (lanes::uvec<16>)s);
-        __m512i colour = blend16(d, (__m512i)target, ring_and_half16<W>(op16, s, d, r16));
+        __m512i colour = blend16(d, (__m512i)target, half_pairs16<W>(op16, s, d), r16);
         if constexpr (kSelectCopied)
             colour = _mm512_mask_blend_epi32(copy, colour, _mm512_mask_blend_epi8(kTopBytes, s, d));
         if constexpr (kSelectKept) colour = _mm512_mask_blend_epi32(keep, colour, d);

@@ -126,13 +126,12 @@ struct InvScaledS {
     }
 #endif
 #if GESSARY_RIP_AVX512
-    // Sixteen pixels' ring values r with the half weight above: the top byte copied into the high half
-    // is 257 s, its half floored, and 32767 less that is (65535 - 257 s) >> 1.
-    GESSARY_AVX512_FN static __m512i half_high16(__m512i s, __m512i r) {
-        const __m512i tops = _mm512_set4_epi32(0x0F0F8080, 0x0B0B8080, 0x07078080, 0x03038080);
-        const __m512i scaled_high = _mm512_maskz_shuffle_epi8(~__mmask64{0}, s, tops);
-        return _mm512_ternarylogic_epi32(_mm512_maskz_srli_epi16(~__mmask32{0}, scaled_high, 1),
-                                         _mm512_set1_epi32(0x7FFF0000), r, 0xBE);
+    // half_pairs8 on sixteen pixels.
+    GESSARY_AVX512_FN static __m512i half_pairs16(__m512i s) {
+        const __m512i tops = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+        const __m512i scaled_both = _mm512_maskz_shuffle_epi8(normal_rows::kAllBytes, s, tops);
+        return _mm512_maskz_srli_epi16(normal_rows::kAllWords,
+                                       _mm512_xor_si512(scaled_both, _mm512_set1_epi32(-1)), 1);
     }
 #endif
 };
@@ -186,21 +185,19 @@ template <class F, bool kSkip = false, bool kCopy = false> struct Full {
         return F::factor8(s, t);
     }
     // From whole pixels, where the factor has the shorter way.
-    GESSARY_AVX2_FN static __m256i half_pairs8(__m256i, __m256i s, __m256i d)
-        requires requires(__m256i v) { F::half_pairs8(v, v); }
-    {
-        return F::half_pairs8(s, d);
+    GESSARY_AVX2_FN static __m256i half_pairs8(__m256i, __m256i s, __m256i d) requires requires(__m256i v) {
+        F::half_pairs8(v, v);
     }
+    { return F::half_pairs8(s, d); }
 #endif
 #if GESSARY_RIP_AVX512
     GESSARY_AVX512_FN static __m512i weight16(__m512i, __m512i s, __m512i t) {
         return F::factor16(s, t);
     }
-    GESSARY_AVX512_FN static __m512i half_high16(__m512i s, __m512i r)
-        requires requires(__m512i v) { F::half_high16(v, v); }
-    {
-        return F::half_high16(s, r);
+    GESSARY_AVX512_FN static __m512i half_pairs16(__m512i s) requires requires(__m512i v) {
+        F::half_pairs16(v);
     }
+    { return F::half_pairs16(s); }
 #endif
 };
 
