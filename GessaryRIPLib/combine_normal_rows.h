@@ -453,55 +453,64 @@ GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int coun
     // The fixed half's pair, as RingWindow::pairs holds the ring's.
     const __m512i fixed_half_pair = _mm512_set1_epi32((16384 - 1) * 0x10001);
     constexpr __mmask64 kTopBytes = 0x8888888888888888ull;
+    // Batches of groups that the window's overlap covers wrap the ring position once each.
+    constexpr int kBatchGroups = (RingWindow::kOverlap - 16) / 16;
+    const int whole = count & ~15;
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m512i d = _mm512_loadu_si512(dst + i);
-        const __m512i s = _mm512_loadu_si512(src + i);
-        __mmask16 keep = 0;
-        __mmask16 copy = 0;
-        __mmask16 no_ring = 0;
-        if constexpr (W::kSkipEmpty && W::kCopyOpaque && !T::kSkipsSome && !kSelectCopied && !kSelectKept) {
-            // Top byte 255 or 0 in one unsigned comparison: adding 1 to the top byte takes those two,
-            // and only those, below 2. Which of the two matters only where none takes a ring value.
-            const __m512i moved = _mm512_add_epi32(s, _mm512_set1_epi32(0x01000000));
-            no_ring = _mm512_cmplt_epu32_mask(moved, _mm512_set1_epi32(0x02000000));
-        } else {
-            const __m512i s_top = _mm512_maskz_srli_epi32(kAllLanes, s, 24);
-            if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
-            if constexpr (W::kCopyOpaque) copy = _mm512_cmpeq_epi32_mask(s_top, zero);
-            if constexpr (T::kSkipsSome) {
-                lanes::ivec<16> skip;
-                T::template skip_lanes<16>(skip, (lanes::uvec<16>)s);
-                const __m512i skip_vector = (__m512i)skip;
-                keep = static_cast<__mmask16>(keep | _mm512_test_epi32_mask(skip_vector, skip_vector));
-            }
-            no_ring = static_cast<__mmask16>(keep | copy);
-        }
-        __m512i r16;
-        if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
-            if (no_ring == 0xFFFF) {
-                if constexpr (W::kCopyOpaque) {
-                    copy = _mm512_cmpeq_epi32_mask(_mm512_maskz_srli_epi32(kAllLanes, s, 24), zero);
-                    if (copy != 0)
-                        _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(
-                                                         copy, d, _mm512_mask_blend_epi8(kTopBytes, s, d)));
+    while (i < whole) {
+        const int batch_end = std::min(whole, i + 16 * kBatchGroups);
+        for (; i < batch_end; i += 16) {
+            const __m512i d = _mm512_loadu_si512(dst + i);
+            const __m512i s = _mm512_loadu_si512(src + i);
+            __mmask16 keep = 0;
+            __mmask16 copy = 0;
+            __mmask16 no_ring = 0;
+            if constexpr (W::kSkipEmpty && W::kCopyOpaque && !T::kSkipsSome && !kSelectCopied &&
+                          !kSelectKept) {
+                // Top byte 255 or 0 in one unsigned comparison: adding 1 to the top byte takes those two,
+                // and only those, below 2. Which of the two matters only where none takes a ring value.
+                const __m512i moved = _mm512_add_epi32(s, _mm512_set1_epi32(0x01000000));
+                no_ring = _mm512_cmplt_epu32_mask(moved, _mm512_set1_epi32(0x02000000));
+            } else {
+                const __m512i s_top = _mm512_maskz_srli_epi32(kAllLanes, s, 24);
+                if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
+                if constexpr (W::kCopyOpaque) copy = _mm512_cmpeq_epi32_mask(s_top, zero);
+                if constexpr (T::kSkipsSome) {
+                    lanes::ivec<16> skip;
+                    T::template skip_lanes<16>(skip, (lanes::uvec<16>)s);
+                    const __m512i skip_vector = (__m512i)skip;
+                    keep = static_cast<__mmask16>(keep | _mm512_test_epi32_mask(skip_vector, skip_vector));
                 }
-                continue;
+                no_ring = static_cast<__mmask16>(keep | copy);
             }
-            r16 = _mm512_mask_expandloadu_epi32(fixed_half_pair, static_cast<__mmask16>(~no_ring),
-                                                ring_pos.pairs_here());
-            ring_pos.advance(16 - __builtin_popcount(no_ring));
-        } else {
-            r16 = _mm512_loadu_si512(ring_pos.pairs_here());
-            ring_pos.advance(16);
+            __m512i r16;
+            if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
+                if (no_ring == 0xFFFF) {
+                    if constexpr (W::kCopyOpaque) {
+                        copy = _mm512_cmpeq_epi32_mask(_mm512_maskz_srli_epi32(kAllLanes, s, 24), zero);
+                        if (copy != 0)
+                            _mm512_storeu_si512(
+                                dst + i,
+                                _mm512_mask_blend_epi32(copy, d, _mm512_mask_blend_epi8(kTopBytes, s, d)));
+                    }
+                    continue;
+                }
+                r16 = _mm512_mask_expandloadu_epi32(fixed_half_pair, static_cast<__mmask16>(~no_ring),
+                                                    ring_pos.pairs_here());
+                ring_pos.advance_in_batch(16 - __builtin_popcount(no_ring));
+            } else {
+                r16 = _mm512_loadu_si512(ring_pos.pairs_here());
+                ring_pos.advance_in_batch(16);
+            }
+            lanes::uvec<16> target;
+            T::template target_lanes<16>(target, (lanes::uvec<16>)d, (lanes::uvec<16>)s);
+            __m512i colour = blend16(d, (__m512i)target, half_pairs16<W>(op16, s, d), r16);
+            if constexpr (kSelectCopied)
+                colour = _mm512_mask_blend_epi32(copy, colour, _mm512_mask_blend_epi8(kTopBytes, s, d));
+            if constexpr (kSelectKept) colour = _mm512_mask_blend_epi32(keep, colour, d);
+            _mm512_storeu_si512(dst + i, colour);
         }
-        lanes::uvec<16> target;
-        T::template target_lanes<16>(target, (lanes::uvec<16>)d, (lanes::uvec<16>)s);
-        __m512i colour = blend16(d, (__m512i)target, half_pairs16<W>(op16, s, d), r16);
-        if constexpr (kSelectCopied)
-            colour = _mm512_mask_blend_epi32(copy, colour, _mm512_mask_blend_epi8(kTopBytes, s, d));
-        if constexpr (kSelectKept) colour = _mm512_mask_blend_epi32(keep, colour, d);
-        _mm512_storeu_si512(dst + i, colour);
+        ring_pos.wrap();
     }
     ring_pos.store(ring);
     if (i < count) vector_row8<W, T>(dst + i, src + i, count - i, op, ring);
