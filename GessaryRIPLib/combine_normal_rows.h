@@ -323,8 +323,8 @@ template <class W> GESSARY_AVX2_FN inline __m256i half_pairs8(__m256i op8, __m25
         const __m256i w = W::weight8(op8, _mm256_srli_epi32(s, 24), _mm256_srli_epi32(d, 24));
         // The half weight's low 16 bits copied into both halves of its lane.
         return _mm256_shuffle_epi8(_mm256_srli_epi32(w, 1),
-                                   _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100,
-                                                     0x0D0C0D0C09080908, 0x0504050401000100));
+                                   _mm256_set_epi64x(0x0D0C0D0C09080908, 0x0504050401000100, 0x0D0C0D0C09080908,
+                                                     0x0504050401000100));
     }
 }
 

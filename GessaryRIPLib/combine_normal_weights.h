@@ -185,19 +185,22 @@ template <class F, bool kSkip = false, bool kCopy = false> struct Full {
         return F::factor8(s, t);
     }
     // From whole pixels, where the factor has the shorter way.
-    GESSARY_AVX2_FN static __m256i half_pairs8(__m256i, __m256i s, __m256i d) requires requires(__m256i v) {
-        F::half_pairs8(v, v);
+    GESSARY_AVX2_FN static __m256i half_pairs8(__m256i, __m256i s, __m256i d)
+        requires requires(__m256i v) { F::half_pairs8(v, v); }
+    {
+        return F::half_pairs8(s, d);
     }
-    { return F::half_pairs8(s, d); }
 #endif
 #if GESSARY_RIP_AVX512
     GESSARY_AVX512_FN static __m512i weight16(__m512i, __m512i s, __m512i t) {
         return F::factor16(s, t);
     }
-    GESSARY_AVX512_FN static __m512i half_pairs16(__m512i s) requires requires(__m512i v) {
-        F::half_pairs16(v);
+    // The same for sixteen pixels.
+    GESSARY_AVX512_FN static __m512i half_pairs16(__m512i s)
+        requires requires(__m512i v) { F::half_pairs16(v); }
+    {
+        return F::half_pairs16(s);
     }
-    { return F::half_pairs16(s); }
 #endif
 };
 
