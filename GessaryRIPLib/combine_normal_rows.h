@@ -398,82 +398,119 @@ GESSARY_AVX2_FN void vector_row8(uint32_t* dst, const uint32_t* src, int count, 
 // Shifts and shuffles are written in their zero-masking forms with every lane chosen: the same
 // instructions, but the plain forms in this compiler's headers trip its uninitialised-value warning.
 constexpr __mmask16 kAllLanes = 0xFFFF;
+constexpr __mmask32 kAllWords = ~__mmask32{0};
+constexpr __mmask64 kAllBytes = ~__mmask64{0};
 
-// (t - d) x (w >> 1) + r per channel as pairs of 16-bit products summed by madd (hr holds
-// (w >> 1) | r << 16 per pixel), shifted down by 15, for the pixels whose hr the shuffle P spreads over
-// their channels.
-template <_MM_PERM_ENUM P> GESSARY_AVX512_FN inline __m512i channel_steps(__m512i diffs, __m512i hr) {
-    const __m512i spread = _mm512_maskz_shuffle_epi32(kAllLanes, hr, P);
-    return _mm512_maskz_srai_epi32(kAllLanes, _mm512_madd_epi16(diffs, spread), 15);
+// channel4 on thirty-two 16-bit lanes, those outside `lanes` blended by a weight of 0 (left exactly).
+GESSARY_AVX512_FN inline __m512i channel16(__mmask32 lanes, __m512i d, __m512i t, __m512i h, __m512i r1) {
+    const __m512i diff = _mm512_sub_epi16(t, d);
+    const __m512i high = _mm512_maskz_mulhi_epi16(lanes, diff, h);
+    const __m512i carry = _mm512_maskz_srli_epi16(
+        kAllWords, _mm512_avg_epu16(_mm512_maskz_mullo_epi16(lanes, diff, h), r1), 14);
+    return _mm512_add_epi16(_mm512_add_epi16(d, carry), _mm512_add_epi16(high, high));
 }
 
-// The blend of blend4 on sixteen pixels (each 128-bit quarter holds four), by madd.
-GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i hr) {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i one = _mm512_set1_epi16(1);
-    const __m512i d_lo = _mm512_unpacklo_epi8(d, zero);
-    const __m512i d_hi = _mm512_unpackhi_epi8(d, zero);
-    const __m512i diff_lo = _mm512_sub_epi16(_mm512_unpacklo_epi8(t, zero), d_lo);
-    const __m512i diff_hi = _mm512_sub_epi16(_mm512_unpackhi_epi8(t, zero), d_hi);
-    const __m512i m0 = channel_steps<_MM_PERM_AAAA>(_mm512_unpacklo_epi16(diff_lo, one), hr);
-    const __m512i m1 = channel_steps<_MM_PERM_BBBB>(_mm512_unpackhi_epi16(diff_lo, one), hr);
-    const __m512i m2 = channel_steps<_MM_PERM_CCCC>(_mm512_unpacklo_epi16(diff_hi, one), hr);
-    const __m512i m3 = channel_steps<_MM_PERM_DDDD>(_mm512_unpackhi_epi16(diff_hi, one), hr);
-    const __m512i lo = _mm512_add_epi16(d_lo, _mm512_packs_epi32(m0, m1));
-    const __m512i hi = _mm512_add_epi16(d_hi, _mm512_packs_epi32(m2, m3));
-    return _mm512_packus_epi16(lo, hi);
+// blend8 on sixteen pixels, d's top byte kept the same way: its lane is blended by a weight of 0.
+GESSARY_AVX512_FN inline __m512i blend16(__m512i d, __m512i t, __m512i h, __m512i r1) {
+    const __m512i pairs = _mm512_set1_epi32(0x00FF00FF);
+    constexpr __mmask32 kGreenWords = 0x55555555u;
+    const __m512i red_blue =
+        channel16(kAllWords, _mm512_and_si512(d, pairs), _mm512_and_si512(t, pairs), h, r1);
+    // Each 16-bit lane shifted down a byte: green and the top byte, in one step.
+    const __m512i green = channel16(kGreenWords, _mm512_maskz_srli_epi16(kAllWords, d, 8),
+                                    _mm512_maskz_srli_epi16(kAllWords, t, 8), h, r1);
+    return _mm512_or_si512(red_blue, _mm512_maskz_slli_epi16(kAllWords, green, 8));
+}
+
+// W's half weight (w >> 1) of sixteen pixels in both 16-bit halves of each lane: from W's half_pairs16
+// where it has one (the same values by a shorter way), else from its weight.
+template <class W> GESSARY_AVX512_FN inline __m512i half_pairs16(__m512i op16, __m512i s, __m512i d) {
+    if constexpr (requires { W::half_pairs16(s); }) {
+        return W::half_pairs16(s);
+    } else {
+        const __m512i w = W::weight16(op16, _mm512_maskz_srli_epi32(kAllLanes, s, 24),
+                                      _mm512_maskz_srli_epi32(kAllLanes, d, 24));
+        // The half weight's low 16 bits copied into both halves of its lane.
+        return _mm512_maskz_shuffle_epi8(kAllBytes, _mm512_maskz_srli_epi32(kAllLanes, w, 1),
+                                         _mm512_set4_epi32(0x0D0C0D0C, 0x09080908, 0x05040504, 0x01000100));
+    }
 }
 
 // 32-bit pixels, sixteen at a time, then the eight-lane form for the rest; the same bytes and ring
-// order as scalar_row. The lanes that take ring values get them by an expanding load.
+// order as scalar_row. The lanes that take ring values get them by an expanding load; the others get
+// the fixed half, with which the blend leaves an empty source's pixel and copies an opaque one's colour
+// exactly where W's weights are 0 and 65535 there (then their selects are spared, as in vector_row8).
 template <class W, class T = SourceColour>
 GESSARY_AVX512_FN void vector_row16(uint32_t* dst, const uint32_t* src, int count, uint32_t op,
                                     DitherRing& ring) {
+    constexpr bool kSelectCopied =
+        W::kCopyOpaque && !(opaque_weighs_all<W>() && std::is_same_v<T, SourceColour>);
+    constexpr bool kSelectKept = (W::kSkipEmpty && !empty_weighs_nothing<W>()) || T::kSkipsSome;
     RingPosition ring_pos(ring);
     const __m512i op16 = _mm512_set1_epi32(static_cast<int>(op));
     const __m512i byte = _mm512_set1_epi32(255);
     const __m512i zero = _mm512_setzero_si512();
+    // The fixed half's pair, as RingWindow::pairs holds the ring's.
+    const __m512i fixed_half_pair = _mm512_set1_epi32((16384 - 1) * 0x10001);
     constexpr __mmask64 kTopBytes = 0x8888888888888888ull;
+    // Batches of groups that the window's overlap covers wrap the ring position once each.
+    constexpr int kBatchGroups = (RingWindow::kOverlap - 16) / 16;
+    const int whole = count & ~15;
     int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m512i d = _mm512_loadu_si512(dst + i);
-        const __m512i s = _mm512_loadu_si512(src + i);
-        const __m512i s_top = _mm512_maskz_srli_epi32(kAllLanes, s, 24);
-        __mmask16 keep = 0;
-        __mmask16 copy = 0;
-        if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
-        if constexpr (W::kCopyOpaque) copy = _mm512_cmpeq_epi32_mask(s_top, zero);
-        if constexpr (T::kSkipsSome) {
-            lanes::ivec<16> skip;
-            T::template skip_lanes<16>(skip, (lanes::uvec<16>)s);
-            const __m512i skip_vector = (__m512i)skip;
-            keep = static_cast<__mmask16>(keep | _mm512_test_epi32_mask(skip_vector, skip_vector));
-        }
-        __m512i r16;
-        if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
-            const __mmask16 no_ring = static_cast<__mmask16>(keep | copy);
-            if (no_ring == 0xFFFF) {
-                if (copy == 0) continue;
-                _mm512_storeu_si512(
-                    dst + i, _mm512_mask_blend_epi32(copy, d, _mm512_mask_blend_epi8(kTopBytes, s, d)));
-                continue;
+    while (i < whole) {
+        const int batch_end = std::min(whole, i + 16 * kBatchGroups);
+        for (; i < batch_end; i += 16) {
+            const __m512i d = _mm512_loadu_si512(dst + i);
+            const __m512i s = _mm512_loadu_si512(src + i);
+            __mmask16 keep = 0;
+            __mmask16 copy = 0;
+            __mmask16 no_ring = 0;
+            if constexpr (W::kSkipEmpty && W::kCopyOpaque && !T::kSkipsSome && !kSelectCopied &&
+                          !kSelectKept) {
+                // Top byte 255 or 0 in one unsigned comparison: adding 1 to the top byte takes those two,
+                // and only those, below 2. Which of the two matters only where none takes a ring value.
+                const __m512i moved = _mm512_add_epi32(s, _mm512_set1_epi32(0x01000000));
+                no_ring = _mm512_cmplt_epu32_mask(moved, _mm512_set1_epi32(0x02000000));
+            } else {
+                const __m512i s_top = _mm512_maskz_srli_epi32(kAllLanes, s, 24);
+                if constexpr (W::kSkipEmpty) keep = _mm512_cmpeq_epi32_mask(s_top, byte);
+                if constexpr (W::kCopyOpaque) copy = _mm512_cmpeq_epi32_mask(s_top, zero);
+                if constexpr (T::kSkipsSome) {
+                    lanes::ivec<16> skip;
+                    T::template skip_lanes<16>(skip, (lanes::uvec<16>)s);
+                    const __m512i skip_vector = (__m512i)skip;
+                    keep = static_cast<__mmask16>(keep | _mm512_test_epi32_mask(skip_vector, skip_vector));
+                }
+                no_ring = static_cast<__mmask16>(keep | copy);
             }
-            r16 = _mm512_maskz_expandloadu_epi32(static_cast<__mmask16>(~no_ring), ring_pos.here());
-            ring_pos.advance(16 - __builtin_popcount(no_ring));
-        } else {
-            r16 = _mm512_loadu_si512(ring_pos.here());
-            ring_pos.advance(16);
+            __m512i r16;
+            if constexpr (W::kSkipEmpty || W::kCopyOpaque || T::kSkipsSome) {
+                if (no_ring == 0xFFFF) {
+                    if constexpr (W::kCopyOpaque) {
+                        copy = _mm512_cmpeq_epi32_mask(_mm512_maskz_srli_epi32(kAllLanes, s, 24), zero);
+                        if (copy != 0)
+                            _mm512_storeu_si512(
+                                dst + i,
+                                _mm512_mask_blend_epi32(copy, d, _mm512_mask_blend_epi8(kTopBytes, s, d)));
+                    }
+                    continue;
+                }
+                r16 = _mm512_mask_expandloadu_epi32(fixed_half_pair, static_cast<__mmask16>(~no_ring),
+                                                    ring_pos.pairs_here());
+                ring_pos.advance_in_batch(16 - __builtin_popcount(no_ring));
+            } else {
+                r16 = _mm512_loadu_si512(ring_pos.pairs_here());
+                ring_pos.advance_in_batch(16);
+            }
+            lanes::uvec<16> target;
+            T::template target_lanes<16>(target, (lanes::uvec<16>)d, (lanes::uvec<16>)s);
+            __m512i colour = blend16(d, (__m512i)target, half_pairs16<W>(op16, s, d), r16);
+            if constexpr (kSelectCopied)
+                colour = _mm512_mask_blend_epi32(copy, colour, _mm512_mask_blend_epi8(kTopBytes, s, d));
+            if constexpr (kSelectKept) colour = _mm512_mask_blend_epi32(keep, colour, d);
+            _mm512_storeu_si512(dst + i, colour);
         }
-        const __m512i w = W::weight16(op16, s_top, _mm512_maskz_srli_epi32(kAllLanes, d, 24));
-        const __m512i hr = _mm512_or_si512(_mm512_maskz_srli_epi32(kAllLanes, w, 1),
-                                           _mm512_maskz_slli_epi32(kAllLanes, r16, 16));
-        lanes::uvec<16> target;
-        T::template target_lanes<16>(target, (lanes::uvec<16>)d, (lanes::uvec<16>)s);
-        __m512i colour = blend16(d, (__m512i)target, hr);
-        if constexpr (W::kCopyOpaque) colour = _mm512_mask_blend_epi32(copy, colour, s);
-        colour = _mm512_mask_blend_epi8(kTopBytes, colour, d);
-        if constexpr (W::kSkipEmpty || T::kSkipsSome) colour = _mm512_mask_blend_epi32(keep, colour, d);
-        _mm512_storeu_si512(dst + i, colour);
+        ring_pos.wrap();
     }
     ring_pos.store(ring);
     if (i < count) vector_row8<W, T>(dst + i, src + i, count - i, op, ring);

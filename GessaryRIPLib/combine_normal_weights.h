@@ -125,6 +125,15 @@ struct InvScaledS {
         return _mm256_srli_epi16(_mm256_xor_si256(scaled_both, _mm256_set1_epi32(-1)), 1);
     }
 #endif
+#if GESSARY_RIP_AVX512
+    // half_pairs8 on sixteen pixels.
+    GESSARY_AVX512_FN static __m512i half_pairs16(__m512i s) {
+        const __m512i tops = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+        const __m512i scaled_both = _mm512_maskz_shuffle_epi8(normal_rows::kAllBytes, s, tops);
+        return _mm512_maskz_srli_epi16(normal_rows::kAllWords,
+                                       _mm512_xor_si512(scaled_both, _mm512_set1_epi32(-1)), 1);
+    }
+#endif
 };
 struct InvSTimesT {
     static uint32_t factor(uint32_t s, uint32_t t) { return (255u - s) * t; }
@@ -185,6 +194,12 @@ template <class F, bool kSkip = false, bool kCopy = false> struct Full {
 #if GESSARY_RIP_AVX512
     GESSARY_AVX512_FN static __m512i weight16(__m512i, __m512i s, __m512i t) {
         return F::factor16(s, t);
+    }
+    // The same for sixteen pixels.
+    GESSARY_AVX512_FN static __m512i half_pairs16(__m512i s)
+        requires requires(__m512i v) { F::half_pairs16(v); }
+    {
+        return F::half_pairs16(s);
     }
 #endif
 };
